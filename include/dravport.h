@@ -1,0 +1,116 @@
+/*
+ * dravport: portability run-time routines for Fortran programs.
+ *
+ * C declarations of every routine the library exports.
+ *
+ * Calling convention (x86_64 Linux, as gfortran calls external procedures):
+ *  - Routines meant for Fortran (upper-case names) take every visible
+ *    argument by reference.
+ *  - Each CHARACTER argument has a hidden length of type size_t, passed by
+ *    value after all visible arguments, in the order of the CHARACTER
+ *    arguments. CHARACTER values are not zero-terminated; CHARACTER outputs
+ *    are filled with blanks to their length unless a routine says otherwise.
+ *  - A CHARACTER function result comes as two leading arguments: the
+ *    result's address and its length (size_t).
+ *  - An omitted optional argument is a null pointer or the all-ones address
+ *    (DRAVPORT_OMITTED); an omitted CHARACTER argument is a null pointer
+ *    with length 0, or DRAVPORT_OMITTED with length (size_t)-1.
+ *  - Every Fortran-callable routine is also exported under its lower-case
+ *    name with one trailing underscore (GETARG -> getarg_), the name that
+ *    Fortran compilers on Linux call.
+ *  - Lower-case names are for C callers; they take their scalar inputs by
+ *    value where noted.
+ *  - LOGICAL results are 1 for true and 0 for false unless noted.
+ *  - errno values read through IERRNO, GERROR and PERROR are those of the
+ *    Windows C run-time (41 is "Directory not empty"); the library keeps
+ *    them per thread, apart from the C library's own errno.
+ */
+#ifndef DRAVPORT_H
+#define DRAVPORT_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define DRAVPORT_OMITTED ((void*)~(uintptr_t)0)
+
+/* ---- frame: start-up, error reporting, unit lookups --------------------- */
+
+/* Reports the reentrancy word (always 0); MODE 3 only reports it. */
+int32_t FOR_SET_REENTRANCY(const int32_t* mode);
+/* The calling thread's errno (Windows C run-time numbering). */
+int32_t IERRNO(void);
+/* The calling thread's Win32-style last-error code; GETLASTERRORQQ is the
+ * same entry point. */
+int32_t GETLASTERROR(void);
+int32_t GETLASTERRORQQ(void);
+/* The text of the current errno, blank-filled into msg. */
+void GERROR(char* msg, size_t msg_len);
+/* Writes "prefix: text of errno\n" to standard output. */
+void PERROR(const char* prefix, size_t prefix_len);
+
+/* The library error reporter: stores code in errno, writes
+ * "*** E - code - text" to standard error and ends the process with the
+ * code as exit status (Linux keeps its low 8 bits: 1001 is seen as 233).
+ * Code by value. */
+#if defined(__cplusplus)
+[[noreturn]]
+#elif defined(__GNUC__)
+__attribute__((noreturn))
+#endif
+void _korva_lib_err(int32_t code);
+
+/* The C descriptor of a C stream (0 for a null stream). */
+int32_t get_file_handle(void* stream);
+/* The word the address points to (0 for a null address). The word holds an
+ * address, so it is pointer-sized here. */
+intptr_t get_file_name(const intptr_t* word);
+/* The file value of an open Fortran unit (0 when the unit is negative or
+ * not open). Unit by value. */
+intptr_t get_fildes_from_lun(int32_t unit);
+/* The file name of an open Fortran unit (NULL when the unit is negative or
+ * not open). Unit by value. */
+const char* _get_file_name_from_lun(int32_t unit);
+
+/* ---- process: command-line arguments ------------------------------------ */
+
+/* Number of arguments after the command name; IARG and NUMARG are the same
+ * entry point. */
+int32_t IARGC(void);
+int32_t IARG(void);
+int32_t NUMARG(void);
+/* Number of arguments after the command name. */
+int32_t NARGS(void);
+/* Argument n (0 is the command name) into arg, blank-filled. Failures print
+ * a message on standard error, set errno 34 and leave arg alone. */
+void GETARG(const int32_t* n, char* arg, size_t arg_len);
+/* As GETARG with an INTEGER*2 index; status (optional) receives the
+ * argument's length, or -1 on failure. */
+void GETARG_STATUS(const int16_t* n, char* buffer, int16_t* status, size_t buffer_len);
+
+/* ---- process: environment, processes, signals, identity ----------------- */
+
+/* ---- intrinsics: bits, merges, numeric conversions ---------------------- */
+
+/* ---- time: clocks, dates, packed time ----------------------------------- */
+
+/* ---- files: units, status, directories, search, renaming ---------------- */
+
+/* ---- random: generators ------------------------------------------------- */
+
+/* ---- fpu: IEEE flags and handlers, control and status words ------------- */
+
+/* ---- mb: multibyte text -------------------------------------------------- */
+
+/* ---- nls: locales and formatting ----------------------------------------- */
+
+/* ---- console: keyboard, speaker, utilities ------------------------------- */
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* DRAVPORT_H */

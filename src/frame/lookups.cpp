@@ -1,0 +1,27 @@
+// Unit and stream lookups for C callers and the companion libraries.
+#include <cstdint>
+#include <cstdio>
+
+#include "dravport.h"
+#include "frame/abi.h"
+#include "platform/streams.h"
+#include "rt/rt.h"
+
+DRAVPORT_ENTRY std::intptr_t get_fildes_from_lun(std::int32_t unit) {
+  if (unit < 0) return 0;
+  const rt::UnitRecord* r = rt::f_locatefd(unit);
+  return r ? r->file : 0;
+}
+
+DRAVPORT_ENTRY const char* _get_file_name_from_lun(std::int32_t unit) {
+  if (unit < 0) return nullptr;
+  const rt::UnitRecord* r = rt::f_locatefd(unit);
+  return r ? r->file_name : nullptr;
+}
+
+DRAVPORT_ENTRY std::int32_t get_file_handle(void* stream) {
+  if (stream == nullptr) return 0;
+  return plat::_fileno(static_cast<std::FILE*>(stream));
+}
+
+DRAVPORT_ENTRY std::intptr_t get_file_name(const std::intptr_t* word) { return word ? *word : 0; }

@@ -1,0 +1,69 @@
+// The error state of the Windows C run-time and of Win32, as the families
+// see it: a per-thread errno with the C run-time's numbers and texts, and
+// a per-thread Win32 last-error code. Also the C run-time's exit.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+// errno values of the Windows C run-time (not the host's <errno.h>).
+inline constexpr int kEPERM = 1;
+inline constexpr int kENOENT = 2;
+inline constexpr int kESRCH = 3;
+inline constexpr int kEINTR = 4;
+inline constexpr int kEIO = 5;
+inline constexpr int kENXIO = 6;
+inline constexpr int kE2BIG = 7;
+inline constexpr int kENOEXEC = 8;
+inline constexpr int kEBADF = 9;
+inline constexpr int kECHILD = 10;
+inline constexpr int kEAGAIN = 11;
+inline constexpr int kENOMEM = 12;
+inline constexpr int kEACCES = 13;
+inline constexpr int kEFAULT = 14;
+inline constexpr int kEBUSY = 16;
+inline constexpr int kEEXIST = 17;
+inline constexpr int kEXDEV = 18;
+inline constexpr int kENODEV = 19;
+inline constexpr int kENOTDIR = 20;
+inline constexpr int kEISDIR = 21;
+inline constexpr int kEINVAL = 22;
+inline constexpr int kENFILE = 23;
+inline constexpr int kEMFILE = 24;
+inline constexpr int kENOTTY = 25;
+inline constexpr int kEFBIG = 27;
+inline constexpr int kENOSPC = 28;
+inline constexpr int kESPIPE = 29;
+inline constexpr int kEROFS = 30;
+inline constexpr int kEMLINK = 31;
+inline constexpr int kEPIPE = 32;
+inline constexpr int kEDOM = 33;
+inline constexpr int kERANGE = 34;
+inline constexpr int kEDEADLK = 36;
+inline constexpr int kENAMETOOLONG = 38;
+inline constexpr int kENOLCK = 39;
+inline constexpr int kENOSYS = 40;
+inline constexpr int kENOTEMPTY = 41;
+inline constexpr int kEILSEQ = 42;
+
+// The calling thread's C run-time errno.
+int get_errno();
+void set_errno(int value);
+
+// The C run-time's message text for an errno value ("Unknown error" for a
+// value it has no text for). The text lives as long as the process.
+const char* strerror(int value);
+
+// The calling thread's Win32 last-error code.
+std::uint32_t GetLastError();
+void SetLastError(std::uint32_t code);
+
+// The C run-time's exit: runs the at-exit routines, flushes the C streams and
+// ends the process with the status (the host keeps its low 8 bits).
+[[noreturn]] void exit(int status);
+
+// The C run-time's abort: ends the process abnormally, without at-exit work.
+[[noreturn]] void abort();
+
+}  // namespace plat

@@ -1,0 +1,86 @@
+// The companion Fortran run-time interface: everything this library asks of
+// the host program's Fortran run-time (its command line, STOP and exit,
+// message texts, string operations, units and array storage) and of its
+// intrinsics library (a clock, array creation). No other code knows how the
+// host's run-time works.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace rt {
+
+// ---- command line -----------------------------------------------------
+// The program's arguments as the process received them, entry 0 the command
+// name. Ready before the host program's main runs. An entry may be null.
+int xargc();
+char* const* xargv();
+
+// Replaces the argument vector that xargc/xargv report (the vector is not
+// copied and must outlive its use). For hosts that hand the program a
+// vector of their own, and for tests.
+void set_arguments(int argc, char* const* argv);
+
+// ---- ending the process -----------------------------------------------
+// STOP processing: ends the process through its normal exit, so that output
+// written earlier through Fortran units and C streams is not lost.
+void f_stop(int code, int flag);
+// Ends the process with the status read through the address.
+void f_exitcode(const std::int32_t* status);
+
+// ---- messages ---------------------------------------------------------
+// Writes the run-time's message for an error number 101..214 as a
+// zero-terminated text of at most 95 bytes into a 96-byte buffer; returns 0
+// when it has one, nonzero otherwise (the buffer is then left alone).
+int f_fiomess(int number, char* buffer96);
+
+// ---- units --------------------------------------------------------------
+// What the library reads of a unit: its file name and its file value.
+struct UnitRecord {
+  const char* file_name;   // zero-terminated
+  std::intptr_t file;      // the unit's file value
+};
+// The record of an open unit, or null when no unit of that number is open.
+const UnitRecord* f_locatefd(int unit);
+// Flushes the unit's data; returns 0 when done. The status cell is not read.
+int f_flushfile(int unit, std::int32_t* status);
+
+// ---- strings ------------------------------------------------------------
+// Splits subject at the first occurrence of separator: returns 0 and stores
+// the text before it in before and the text after it in after when the
+// separator occurs, nonzero otherwise. before and after must each have room
+// for strlen(subject) + 1 bytes.
+int s_resolve(const char* subject, char* before, const char* separator, char* after);
+// The concatenation of a and b in storage of the run-time's; the caller
+// copies it at once and never frees it. Valid until the next call on the
+// same thread.
+const char* s_concat(const char* a, const char* b);
+
+// ---- arrays ---------------------------------------------------------------
+// The array descriptor that crosses the boundary for array arguments and
+// array results on this platform. The order of the fields follows the
+// 32-bit layout; addresses and extents are 64-bit here.
+struct ArrayDescriptor {
+  std::int64_t reserved0;
+  void* base;               // address of the first element
+  std::int64_t reserved1;
+  std::int64_t element_length;  // bytes per element
+  std::uint8_t created;     // 1 in arrays the library creates
+  std::uint8_t noncontiguous;   // nonzero when not one contiguous run
+  std::uint8_t reserved2[6];
+  std::int64_t lower;       // lower bound
+  std::int64_t upper;       // upper bound
+  std::int64_t stride;      // in elements
+};
+// Allocates zero-filled storage for (upper - lower + 1) elements of
+// element_length bytes and stores its address in base; returns 0 on
+// success, nonzero (base null) when there is no memory.
+int f90_CreateArrayM(ArrayDescriptor* descriptor);
+// Releases storage that f90_CreateArrayM provided.
+void f90_freespace(void* storage);
+
+// ---- clock ---------------------------------------------------------------
+// Seconds on a monotonic high-resolution clock with an arbitrary origin.
+double dclock();
+
+}  // namespace rt

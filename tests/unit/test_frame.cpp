@@ -1,0 +1,218 @@
+// The frame: the error reporter, errno and last-error routines, reentrancy,
+// the lookups, and the argument conventions.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "dravport.h"
+#include "frame/abi.h"
+#include "platform/errors.h"
+#include "rt/rt.h"
+#include "support/child.h"
+
+using testing_support::run_in_child;
+
+namespace {
+
+std::string gerror(std::size_t len) {
+  std::string s(len, '#');
+  GERROR(s.data(), s.size());
+  return s;
+}
+
+}  // namespace
+
+TEST(Reporter, PrintsItsLineAndExitsWithTheCode) {
+  struct Case {
+    int code;
+    const char* line;
+  };
+  const Case cases[] = {
+      {1000, "*** E - 1000 -  \n"},
+      {1001, "*** E - 1001 - Input parameters contain invalid parameter address\n"},
+      {1002, "*** E - 1002 - Logical unit number is invalid or not open.\n"},
+      {1003, "*** E - 1003 - An intermediate value exceeds the available range\n"},
+      {1004, "*** E - 1004 - Only signal KILL (9) is supported on Windows NT\n"},
+      {1005, "*** E - 1005 - Invalid seek was performed. Check errno\n"},
+      {1006, "*** E - 1006 - Output was truncated, buffer provided was too small\n"},
+      {1007, "*** E - 1007 - Input value was invalid\n"},
+      {1008, "*** E - 1008 -  \n"},
+  };
+  for (const Case& c : cases) {
+    auto r = run_in_child([&] { _korva_lib_err(c.code); });
+    ASSERT_TRUE(r.exited) << c.code;
+    EXPECT_EQ(r.status, c.code & 0xFF) << c.code;  // the host keeps the low 8 bits
+    EXPECT_EQ(r.err, c.line);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST(Reporter, OutputWrittenEarlierThroughCStreamsIsNotLost) {
+  auto r = run_in_child([] {
+    std::fputs("before", stdout);  // buffered: a pipe is not a terminal
+    _korva_lib_err(1007);
+  });
+  EXPECT_EQ(r.out, "before");
+  EXPECT_EQ(r.status, 1007 & 0xFF);
+}
+
+TEST(Errno, IerrnoReadsWithoutChangingIt) {
+  plat::set_errno(34);
+  EXPECT_EQ(IERRNO(), 34);
+  EXPECT_EQ(IERRNO(), 34);
+  plat::set_errno(0);
+  EXPECT_EQ(IERRNO(), 0);
+}
+
+TEST(Errno, IsPerThread) {
+  plat::set_errno(13);
+  int other = -1;
+  std::thread t([&] { other = IERRNO(); plat::set_errno(2); });
+  t.join();
+  EXPECT_EQ(other, 0);
+  EXPECT_EQ(IERRNO(), 13);
+}
+
+TEST(Errno, TextsAreTheWindowsRunTimes) {
+  struct Case {
+    int value;
+    const char* text;
+  };
+  const Case cases[] = {{0, "No error"},           {2, "No such file or directory"},
+                        {12, "Not enough space"},  {34, "Result too large"},
+                        {41, "Directory not empty"}, {39, "No locks available"},
+                        {43, "Unknown error"},     {-5, "Unknown error"},
+                        {1001, "Unknown error"}};
+  for (const Case& c : cases) EXPECT_STREQ(plat::strerror(c.value), c.text) << c.value;
+}
+
+TEST(Gerror, BlankFillsOrCutsTheText) {
+  plat::set_errno(0);
+  EXPECT_EQ(gerror(12), "No error    ");
+  plat::set_errno(2);
+  EXPECT_EQ(gerror(7), "No such");
+  EXPECT_EQ(gerror(0), "");
+}
+
+TEST(Gerror, TakesRunTimeMessagesFor101To214) {
+  plat::set_errno(113);
+  char expected[96] = {};
+  ASSERT_EQ(rt::f_fiomess(113, expected), 0);
+  std::string got = gerror(40);
+  std::string want(expected);
+  want.resize(40, ' ');
+  EXPECT_EQ(got, want);
+  // A number in the range that the run-time has no text for: the C
+  // run-time's text.
+  plat::set_errno(200);
+  EXPECT_EQ(gerror(16), "Unknown error   ");
+}
+
+TEST(Perror, KeepsThePrefixBlanksAndTrimsTheMessage) {
+  auto r = run_in_child([] {
+    plat::set_errno(2);
+    PERROR("abc  ", 5);
+  });
+  EXPECT_EQ(r.out, "abc  : No such file or directory\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(Perror, EmptyPrefixAndErrnoZero) {
+  auto r = run_in_child([] {
+    plat::set_errno(0);
+    PERROR("", 0);
+  });
+  EXPECT_EQ(r.out, ": No error\n");
+}
+
+TEST(LastError, BothNamesReadTheThreadsValue) {
+  plat::SetLastError(183);
+  EXPECT_EQ(GETLASTERROR(), 183);
+  EXPECT_EQ(GETLASTERROR(), 183);
+  std::thread t([] { EXPECT_EQ(GETLASTERROR(), 0); });
+  t.join();
+}
+
+TEST(Reentrancy, AlwaysReportsZero) {
+  for (std::int32_t mode : {3, 0, 1, 2, -1, 3, 12345}) EXPECT_EQ(FOR_SET_REENTRANCY(&mode), 0);
+}
+
+TEST(Lookups, NoUnitAndNullArguments) {
+  EXPECT_EQ(get_fildes_from_lun(-1), 0);
+  EXPECT_EQ(_get_file_name_from_lun(-1), nullptr);
+  EXPECT_EQ(get_fildes_from_lun(987654), 0);
+  EXPECT_EQ(_get_file_name_from_lun(987654), nullptr);
+  EXPECT_EQ(get_file_handle(nullptr), 0);
+  EXPECT_EQ(get_file_handle(stderr), 2);
+  EXPECT_EQ(get_file_name(nullptr), 0);
+  std::intptr_t word = 0x12345678;
+  EXPECT_EQ(get_file_name(&word), 0x12345678);
+}
+
+TEST(Abi, OmittedArgumentsInBothForms) {
+  using namespace dravport::abi;
+  int x = 0;
+  EXPECT_TRUE(present(&x));
+  EXPECT_FALSE(present(nullptr));
+  EXPECT_FALSE(present(DRAVPORT_OMITTED));
+  char c = 'a';
+  EXPECT_TRUE(present_char(&c, 1));
+  EXPECT_TRUE(present_char(&c, 0));
+  EXPECT_FALSE(present_char(nullptr, 0));
+  EXPECT_FALSE(present_char(DRAVPORT_OMITTED, static_cast<charlen>(-1)));
+}
+
+TEST(Abi, StoresCutOrFilledText) {
+  using namespace dravport::abi;
+  char buf[6];
+  store_blank_filled(buf, 6, "abc", 3);
+  EXPECT_EQ(std::string(buf, 6), "abc   ");
+  store_blank_filled(buf, 2, "xyz", 3);
+  EXPECT_EQ(std::string(buf, 6), "xyc   ");
+  store_zero_filled(buf, 6, "hi");
+  EXPECT_EQ(std::string(buf, 6), std::string("hi\0\0\0\0", 6));
+}
+
+TEST(RunTime, ResolveAndConcat) {
+  char before[16], after[16];
+  EXPECT_EQ(rt::s_resolve("PATH=/bin=x", before, "=", after), 0);
+  EXPECT_STREQ(before, "PATH");
+  EXPECT_STREQ(after, "/bin=x");
+  EXPECT_NE(rt::s_resolve("PATH", before, "=", after), 0);
+  EXPECT_STREQ(rt::s_concat("ab", "cd"), "abcd");
+}
+
+TEST(RunTime, ArraysAreCreatedZeroFilledAndFreed) {
+  rt::ArrayDescriptor d{};
+  d.lower = 1;
+  d.upper = 10;
+  d.element_length = 136;
+  ASSERT_EQ(rt::f90_CreateArrayM(&d), 0);
+  ASSERT_NE(d.base, nullptr);
+  auto* bytes = static_cast<unsigned char*>(d.base);
+  for (int i = 0; i < 1360; ++i) ASSERT_EQ(bytes[i], 0);
+  rt::f90_freespace(d.base);
+}
+
+TEST(RunTime, StopAndExitCodeEndTheProcessNormally) {
+  auto r = run_in_child([] {
+    std::fputs("kept", stdout);
+    std::int32_t status = 3;
+    rt::f_exitcode(&status);
+  });
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.out, "kept");
+  r = run_in_child([] { rt::f_stop(-255, 1); });
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.status, (-255) & 0xFF);
+}
+
+TEST(RunTime, ClockIsMonotonic) {
+  double a = rt::dclock();
+  double b = rt::dclock();
+  EXPECT_GE(b, a);
+  EXPECT_GT(a, 0.0);
+}
