@@ -1,0 +1,33 @@
+// The Win32 process environment.
+//
+// On Linux the Win32 environment and the C run-time's table are one POSIX
+// environment. Names a POSIX environment cannot hold (any name with "=" in
+// it, such as the per-drive "=C:" entries) live in the platform layer's own
+// store, where these calls see them as Windows would.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+// Win32 error codes these calls set.
+inline constexpr std::uint32_t kErrorEnvvarNotFound = 203;
+inline constexpr std::uint32_t kErrorInvalidParameter = 87;
+
+// Copies the value of name into buffer (size bytes, zero included) and
+// returns its length without the zero. When the value does not fit, returns
+// the size it needs, zero included, and leaves buffer alone. Returns 0 with
+// last error 203 when the variable is not set.
+std::uint32_t GetEnvironmentVariableA(const char* name, char* buffer, std::uint32_t size);
+
+// Sets name to value; a null value removes the variable. Returns false (last
+// error 87) for a null or empty name.
+bool SetEnvironmentVariableA(const char* name, const char* value);
+
+// The whole environment as one block of "NAME=VALUE\0" strings ended by an
+// empty string, the platform layer's own entries first. Free it with
+// FreeEnvironmentStringsA.
+char* GetEnvironmentStringsA();
+void FreeEnvironmentStringsA(char* block);
+
+}  // namespace plat

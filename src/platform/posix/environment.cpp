@@ -1,0 +1,100 @@
+#include "platform/environment.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/errors.h"
+
+extern char** environ;
+
+namespace plat {
+
+namespace {
+
+// Entries whose names POSIX cannot hold, in the order Windows keeps the
+// block: sorted by name.
+std::mutex hidden_lock;
+std::map<std::string, std::string>& hidden() {
+  static std::map<std::string, std::string> entries;
+  return entries;
+}
+
+bool is_hidden_name(const char* name) { return std::strchr(name, '=') != nullptr; }
+
+}  // namespace
+
+std::uint32_t GetEnvironmentVariableA(const char* name, char* buffer, std::uint32_t size) {
+  if (name == nullptr || *name == '\0') {
+    SetLastError(kErrorEnvvarNotFound);
+    return 0;
+  }
+  std::string value;
+  if (is_hidden_name(name)) {
+    std::lock_guard<std::mutex> g(hidden_lock);
+    auto it = hidden().find(name);
+    if (it == hidden().end()) {
+      SetLastError(kErrorEnvvarNotFound);
+      return 0;
+    }
+    value = it->second;
+  } else {
+    const char* v = std::getenv(name);
+    if (v == nullptr) {
+      SetLastError(kErrorEnvvarNotFound);
+      return 0;
+    }
+    value = v;
+  }
+  if (buffer == nullptr || value.size() + 1 > size) return static_cast<std::uint32_t>(value.size() + 1);
+  std::memcpy(buffer, value.c_str(), value.size() + 1);
+  return static_cast<std::uint32_t>(value.size());
+}
+
+bool SetEnvironmentVariableA(const char* name, const char* value) {
+  if (name == nullptr || *name == '\0') {
+    SetLastError(kErrorInvalidParameter);
+    return false;
+  }
+  if (is_hidden_name(name)) {
+    std::lock_guard<std::mutex> g(hidden_lock);
+    if (value == nullptr)
+      hidden().erase(name);
+    else
+      hidden()[name] = value;
+    return true;
+  }
+  int rc = value == nullptr ? ::unsetenv(name) : ::setenv(name, value, 1);
+  if (rc != 0) {
+    SetLastError(kErrorInvalidParameter);
+    return false;
+  }
+  return true;
+}
+
+char* GetEnvironmentStringsA() {
+  std::string block;
+  {
+    std::lock_guard<std::mutex> g(hidden_lock);
+    for (const auto& [name, value] : hidden()) {
+      block += name;
+      block += '=';
+      block += value;
+      block += '\0';
+    }
+  }
+  for (char** e = environ; e && *e; ++e) {
+    block += *e;
+    block += '\0';
+  }
+  block += '\0';
+  char* out = static_cast<char*>(std::malloc(block.size()));
+  if (out) std::memcpy(out, block.data(), block.size());
+  return out;
+}
+
+void FreeEnvironmentStringsA(char* block) { std::free(block); }
+
+}  // namespace plat
