@@ -69,7 +69,9 @@ module dravport
 
   ! ---- time: clocks, dates, packed time ----------------------------------
 
-  ! ---- files: units, status, directories, search, renaming ---------------
+  ! ---- files: directories, drives, paths, search, renaming, attributes --
+
+  ! ---- files: unit I/O and file status -----------------------------------
 
   ! ---- random: generators ------------------------------------------------
 

@@ -97,7 +97,9 @@ void GETARG_STATUS(const int16_t* n, char* buffer, int16_t* status, size_t buffe
 
 /* ---- time: clocks, dates, packed time ----------------------------------- */
 
-/* ---- files: units, status, directories, search, renaming ---------------- */
+/* ---- files: directories, drives, paths, search, renaming, attributes --- */
+
+/* ---- files: unit I/O and file status ------------------------------------ */
 
 /* ---- random: generators ------------------------------------------------- */
 
