@@ -1,0 +1,38 @@
+# Installs the build into a scratch prefix, then builds a Fortran program
+# and a C program against the installed module, header and library the way
+# a user would (pkg-config), and runs them.
+set(prefix ${WORK_DIR}/prefix)
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
+  RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "install failed")
+endif()
+file(GLOB libdirs ${prefix}/lib*)
+list(GET libdirs 0 libdir)
+set(ENV{PKG_CONFIG_PATH} ${libdir}/pkgconfig)
+execute_process(COMMAND pkg-config --cflags --libs dravport
+  OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "pkg-config does not know dravport")
+endif()
+separate_arguments(flags UNIX_COMMAND "${flags}")
+file(WRITE ${WORK_DIR}/user.f90 "program user\n  use dravport\n  character(len=8) :: a\n  call getarg(1, a)\n  print '(a,i0,a,a)', 'n=', iargc(), ' a=', trim(a)\nend program user\n")
+file(WRITE ${WORK_DIR}/user.c "#include <dravport.h>\n#include <stdio.h>\nint main(void){int32_t n=1; char a[8]; GETARG(&n,a,8); printf(\"n=%d a=%.3s\\n\", IARGC(), a); return 0;}\n")
+foreach(lang IN ITEMS f90 c)
+  if(lang STREQUAL "f90")
+    set(cc gfortran)
+  else()
+    set(cc cc)
+  endif()
+  execute_process(COMMAND ${cc} ${WORK_DIR}/user.${lang} ${flags} -Wl,-rpath,${libdir} -o ${WORK_DIR}/user_${lang}
+    RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "compiling against the installed library failed (${lang}):\n${err}")
+  endif()
+  execute_process(COMMAND ${WORK_DIR}/user_${lang} abc OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR NOT out STREQUAL "n=1 a=abc\n")
+    message(FATAL_ERROR "installed ${lang} program printed '${out}' (status ${rc})")
+  endif()
+endforeach()
