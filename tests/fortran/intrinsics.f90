@@ -68,6 +68,7 @@ program intrinsics
   write(*,'(a,3f10.1)') 'dfloat ', dfloat(h), dfloat(100000), dfloat(0.5)
   h = -1
   write(*,'(a,i0,1x,i0,1x,i0)') 'zext long ', portlib_f_1zext(-1_1), portlib_f_2zext(h), long(h)
+  write(*,'(a,i0,1x,i0,1x,i0)') 'short intc 1izext ', short(int(z'12348765')), intc(-1), portlib_f_1izext(-1_1)
   write(*,'(a,2i3)') 'sizeof ', my_f_lisizeof(), my_f_cqisizeof()
   write(*,'(a,f10.6,1x,f10.6)') 'bessel ', dbesj0(2.5d0), besj1(2.5)
 
