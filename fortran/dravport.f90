@@ -66,6 +66,407 @@ module dravport
   ! ---- process: environment, processes, signals, identity ----------------
 
   ! ---- intrinsics: bits, merges, numeric conversions ---------------------
+  ! Bit routines on INTEGER(4) unless noted. Where a name is also a compiler
+  ! built-in (NOT, ISHFT, LSHIFT, RSHIFT, POPCNT, LEADZ, POPPAR, DSHIFTL, ...)
+  ! these interfaces take its place: ISHFT, for one, shifts left by the low
+  ! five bits of the count, so -1 acts as 31.
+  interface
+    integer(4) function compl(x)
+      integer(4), intent(in) :: x
+    end function compl
+    integer(4) function f_ocompl(x)
+      integer(4), intent(in) :: x
+    end function f_ocompl
+    integer(4) function jnot(x)
+      integer(4), intent(in) :: x
+    end function jnot
+    integer(4) function leadz(x)
+      integer(4), intent(in) :: x
+    end function leadz
+    integer(4) function popcnt(x)
+      integer(4), intent(in) :: x
+    end function popcnt
+    integer(4) function poppar(x)
+      integer(4), intent(in) :: x
+    end function poppar
+    integer(4) function csmg(a, b, mask)
+      integer(4), intent(in) :: a
+      integer(4), intent(in) :: b
+      integer(4), intent(in) :: mask
+    end function csmg
+    integer(4) function jishft(x, n)
+      integer(4), intent(in) :: x
+      integer(4), intent(in) :: n
+    end function jishft
+    integer(4) function lshift(x, n)
+      integer(4), intent(in) :: x
+      integer(4), intent(in) :: n
+    end function lshift
+    integer(4) function shiftl(x, n)
+      integer(4), intent(in) :: x
+      integer(4), intent(in) :: n
+    end function shiftl
+    integer(4) function shiftr(x, n)
+      integer(4), intent(in) :: x
+      integer(4), intent(in) :: n
+    end function shiftr
+    integer(4) function rshift(x, n)
+      integer(4), intent(in) :: x
+      integer(4), intent(in) :: n
+    end function rshift
+    integer(8) function dshiftl(a, b, n)
+      integer(8), intent(in) :: a
+      integer(8), intent(in) :: b
+      integer(4), intent(in) :: n
+    end function dshiftl
+    integer(8) function dshiftr(a, b, n)
+      integer(8), intent(in) :: a
+      integer(8), intent(in) :: b
+      integer(4), intent(in) :: n
+    end function dshiftr
+  end interface
+
+  ! NOT and ISHFT take INTEGER(2) operands through INOT and IISHFT.
+  interface not
+    integer(4) function not(x)
+      integer(4), intent(in) :: x
+    end function not
+    integer(2) function inot(x)
+      integer(2), intent(in) :: x
+    end function inot
+  end interface not
+
+  interface ishft
+    integer(4) function ishft(x, n)
+      integer(4), intent(in) :: x
+      integer(4), intent(in) :: n
+    end function ishft
+    integer(2) function iishft(x, n)
+      integer(2), intent(in) :: x
+      integer(2), intent(in) :: n
+    end function iishft
+  end interface ishft
+
+  ! The conditional merges: portlib_cvmg<t>_<size>(x, nx, y, ny, condition,
+  ! result, nr) copies nr elements of size bytes from x when the test holds
+  ! for the condition (an INTEGER(4) or LOGICAL(4) scalar), otherwise from y.
+  ! Tests: p condition >= 0, m < 0, z == 0, n /= 0, t exactly 1 (.true.).
+  ! The arrays may be of any type with elements of that size: REAL(8) and
+  ! COMPLEX(4) take the _8 routines, COMPLEX(8) the _16 ones. gfortran's
+  ! REAL(10) arrays have 16-byte elements: they take the _16 routines too.
+  interface
+    subroutine portlib_cvmgp_1(x, nx, y, ny, condition, result, nr)
+      type(*), intent(in) :: x(*), y(*), condition
+      integer(4), intent(in) :: nx, ny, nr
+      type(*), intent(inout) :: result(*)
+    end subroutine portlib_cvmgp_1
+    subroutine portlib_cvmgp_2(x, nx, y, ny, condition, result, nr)
+      type(*), intent(in) :: x(*), y(*), condition
+      integer(4), intent(in) :: nx, ny, nr
+      type(*), intent(inout) :: result(*)
+    end subroutine portlib_cvmgp_2
+    subroutine portlib_cvmgp_4(x, nx, y, ny, condition, result, nr)
+      type(*), intent(in) :: x(*), y(*), condition
+      integer(4), intent(in) :: nx, ny, nr
+      type(*), intent(inout) :: result(*)
+    end subroutine portlib_cvmgp_4
+    subroutine portlib_cvmgp_8(x, nx, y, ny, condition, result, nr)
+      type(*), intent(in) :: x(*), y(*), condition
+      integer(4), intent(in) :: nx, ny, nr
+      type(*), intent(inout) :: result(*)
+    end subroutine portlib_cvmgp_8
+    subroutine portlib_cvmgp_10(x, nx, y, ny, condition, result, nr)
+      type(*), intent(in) :: x(*), y(*), condition
+      integer(4), intent(in) :: nx, ny, nr
+      type(*), intent(inout) :: result(*)
+    end subroutine portlib_cvmgp_10
+    subroutine portlib_cvmgp_16(x, nx, y, ny, condition, result, nr)
+      type(*), intent(in) :: x(*), y(*), condition
+      integer(4), intent(in) :: nx, ny, nr
+      type(*), intent(inout) :: result(*)
+    end subroutine portlib_cvmgp_16
+    subroutine portlib_cvmgm_1(x, nx, y, ny, condition, result, nr)
+      type(*), intent(in) :: x(*), y(*), condition
+      integer(4), intent(in) :: nx, ny, nr
+      type(*), intent(inout) :: result(*)
+    end subroutine portlib_cvmgm_1
+    subroutine portlib_cvmgm_2(x, nx, y, ny, condition, result, nr)
+      type(*), intent(in) :: x(*), y(*), condition
+      integer(4), intent(in) :: nx, ny, nr
+      type(*), intent(inout) :: result(*)
+    end subroutine portlib_cvmgm_2
+    subroutine portlib_cvmgm_4(x, nx, y, ny, condition, result, nr)
+      type(*), intent(in) :: x(*), y(*), condition
+      integer(4), intent(in) :: nx, ny, nr
+      type(*), intent(inout) :: result(*)
+    end subroutine portlib_cvmgm_4
+    subroutine portlib_cvmgm_8(x, nx, y, ny, condition, result, nr)
+      type(*), intent(in) :: x(*), y(*), condition
+      integer(4), intent(in) :: nx, ny, nr
+      type(*), intent(inout) :: result(*)
+    end subroutine portlib_cvmgm_8
+    subroutine portlib_cvmgm_10(x, nx, y, ny, condition, result, nr)
+      type(*), intent(in) :: x(*), y(*), condition
+      integer(4), intent(in) :: nx, ny, nr
+      type(*), intent(inout) :: result(*)
+    end subroutine portlib_cvmgm_10
+    subroutine portlib_cvmgm_16(x, nx, y, ny, condition, result, nr)
+      type(*), intent(in) :: x(*), y(*), condition
+      integer(4), intent(in) :: nx, ny, nr
+      type(*), intent(inout) :: result(*)
+    end subroutine portlib_cvmgm_16
+    subroutine portlib_cvmgz_1(x, nx, y, ny, condition, result, nr)
+      type(*), intent(in) :: x(*), y(*), condition
+      integer(4), intent(in) :: nx, ny, nr
+      type(*), intent(inout) :: result(*)
+    end subroutine portlib_cvmgz_1
+    subroutine portlib_cvmgz_2(x, nx, y, ny, condition, result, nr)
+      type(*), intent(in) :: x(*), y(*), condition
+      integer(4), intent(in) :: nx, ny, nr
+      type(*), intent(inout) :: result(*)
+    end subroutine portlib_cvmgz_2
+    subroutine portlib_cvmgz_4(x, nx, y, ny, condition, result, nr)
+      type(*), intent(in) :: x(*), y(*), condition
+      integer(4), intent(in) :: nx, ny, nr
+      type(*), intent(inout) :: result(*)
+    end subroutine portlib_cvmgz_4
+    subroutine portlib_cvmgz_8(x, nx, y, ny, condition, result, nr)
+      type(*), intent(in) :: x(*), y(*), condition
+      integer(4), intent(in) :: nx, ny, nr
+      type(*), intent(inout) :: result(*)
+    end subroutine portlib_cvmgz_8
+    subroutine portlib_cvmgz_10(x, nx, y, ny, condition, result, nr)
+      type(*), intent(in) :: x(*), y(*), condition
+      integer(4), intent(in) :: nx, ny, nr
+      type(*), intent(inout) :: result(*)
+    end subroutine portlib_cvmgz_10
+    subroutine portlib_cvmgz_16(x, nx, y, ny, condition, result, nr)
+      type(*), intent(in) :: x(*), y(*), condition
+      integer(4), intent(in) :: nx, ny, nr
+      type(*), intent(inout) :: result(*)
+    end subroutine portlib_cvmgz_16
+    subroutine portlib_cvmgn_1(x, nx, y, ny, condition, result, nr)
+      type(*), intent(in) :: x(*), y(*), condition
+      integer(4), intent(in) :: nx, ny, nr
+      type(*), intent(inout) :: result(*)
+    end subroutine portlib_cvmgn_1
+    subroutine portlib_cvmgn_2(x, nx, y, ny, condition, result, nr)
+      type(*), intent(in) :: x(*), y(*), condition
+      integer(4), intent(in) :: nx, ny, nr
+      type(*), intent(inout) :: result(*)
+    end subroutine portlib_cvmgn_2
+    subroutine portlib_cvmgn_4(x, nx, y, ny, condition, result, nr)
+      type(*), intent(in) :: x(*), y(*), condition
+      integer(4), intent(in) :: nx, ny, nr
+      type(*), intent(inout) :: result(*)
+    end subroutine portlib_cvmgn_4
+    subroutine portlib_cvmgn_8(x, nx, y, ny, condition, result, nr)
+      type(*), intent(in) :: x(*), y(*), condition
+      integer(4), intent(in) :: nx, ny, nr
+      type(*), intent(inout) :: result(*)
+    end subroutine portlib_cvmgn_8
+    subroutine portlib_cvmgn_10(x, nx, y, ny, condition, result, nr)
+      type(*), intent(in) :: x(*), y(*), condition
+      integer(4), intent(in) :: nx, ny, nr
+      type(*), intent(inout) :: result(*)
+    end subroutine portlib_cvmgn_10
+    subroutine portlib_cvmgn_16(x, nx, y, ny, condition, result, nr)
+      type(*), intent(in) :: x(*), y(*), condition
+      integer(4), intent(in) :: nx, ny, nr
+      type(*), intent(inout) :: result(*)
+    end subroutine portlib_cvmgn_16
+    subroutine portlib_cvmgt_1(x, nx, y, ny, condition, result, nr)
+      type(*), intent(in) :: x(*), y(*), condition
+      integer(4), intent(in) :: nx, ny, nr
+      type(*), intent(inout) :: result(*)
+    end subroutine portlib_cvmgt_1
+    subroutine portlib_cvmgt_2(x, nx, y, ny, condition, result, nr)
+      type(*), intent(in) :: x(*), y(*), condition
+      integer(4), intent(in) :: nx, ny, nr
+      type(*), intent(inout) :: result(*)
+    end subroutine portlib_cvmgt_2
+    subroutine portlib_cvmgt_4(x, nx, y, ny, condition, result, nr)
+      type(*), intent(in) :: x(*), y(*), condition
+      integer(4), intent(in) :: nx, ny, nr
+      type(*), intent(inout) :: result(*)
+    end subroutine portlib_cvmgt_4
+    subroutine portlib_cvmgt_8(x, nx, y, ny, condition, result, nr)
+      type(*), intent(in) :: x(*), y(*), condition
+      integer(4), intent(in) :: nx, ny, nr
+      type(*), intent(inout) :: result(*)
+    end subroutine portlib_cvmgt_8
+    subroutine portlib_cvmgt_10(x, nx, y, ny, condition, result, nr)
+      type(*), intent(in) :: x(*), y(*), condition
+      integer(4), intent(in) :: nx, ny, nr
+      type(*), intent(inout) :: result(*)
+    end subroutine portlib_cvmgt_10
+    subroutine portlib_cvmgt_16(x, nx, y, ny, condition, result, nr)
+      type(*), intent(in) :: x(*), y(*), condition
+      integer(4), intent(in) :: nx, ny, nr
+      type(*), intent(inout) :: result(*)
+    end subroutine portlib_cvmgt_16
+  end interface
+
+  ! Remainders, absolute values, differences, conversions. IMOD/JMOD with a
+  ! zero divisor give 0 (errno 33); IFIX/JFIX beyond the INTEGER(4) range give
+  ! the nearest end of it (errno 34), NaN gives 0 (errno 33).
+  interface
+    real(4) function amod(a, p)
+      real(4), intent(in) :: a
+      real(4), intent(in) :: p
+    end function amod
+    real(8) function dmod(a, p)
+      real(8), intent(in) :: a
+      real(8), intent(in) :: p
+    end function dmod
+    integer(2) function imod(a, p)
+      integer(2), intent(in) :: a
+      integer(2), intent(in) :: p
+    end function imod
+    integer(2) function jmod(a, p)
+      integer(2), intent(in) :: a
+      integer(2), intent(in) :: p
+    end function jmod
+    integer(4) function jdim(a, b)
+      integer(4), intent(in) :: a
+      integer(4), intent(in) :: b
+    end function jdim
+    integer(4) function inmax()
+    end function inmax
+    integer(4) function ifix(x)
+      real(4), intent(in) :: x
+    end function ifix
+    integer(4) function jfix(x)
+      real(4), intent(in) :: x
+    end function jfix
+    real(8) function cdfloat(x)
+      real(4), intent(in) :: x
+    end function cdfloat
+    real(8) function ifloati(i)
+      integer(2), intent(in) :: i
+    end function ifloati
+    real(8) function idfloat(j)
+      integer(4), intent(in) :: j
+    end function idfloat
+    real(8) function ifloatj(j)
+      integer(4), intent(in) :: j
+    end function ifloatj
+    integer(4) function long(h)
+      integer(2), intent(in) :: h
+    end function long
+    integer(2) function intc(w)
+      integer(4), intent(in) :: w
+    end function intc
+    integer(2) function short(w)
+      integer(4), intent(in) :: w
+    end function short
+    integer(4) function portlib_f_1zext(x)
+      integer(1), intent(in) :: x
+    end function portlib_f_1zext
+    integer(2) function portlib_f_1izext(x)
+      integer(1), intent(in) :: x
+    end function portlib_f_1izext
+    integer(4) function portlib_f_1jzext(x)
+      integer(1), intent(in) :: x
+    end function portlib_f_1jzext
+    integer(4) function portlib_f_2zext(x)
+      integer(2), intent(in) :: x
+    end function portlib_f_2zext
+    integer(4) function portlib_f_2jzext(x)
+      integer(2), intent(in) :: x
+    end function portlib_f_2jzext
+    integer(2) function portlib_f_2izext(x)
+      integer(2), intent(in) :: x
+    end function portlib_f_2izext
+    integer(4) function portlib_f_4zext(x)
+      integer(4), intent(in) :: x
+    end function portlib_f_4zext
+    integer(4) function portlib_f_4jzext(x)
+      integer(4), intent(in) :: x
+    end function portlib_f_4jzext
+    integer(4) function my_f_isizeof()
+    end function my_f_isizeof
+    integer(4) function my_f_iisizeof()
+    end function my_f_iisizeof
+    integer(4) function my_f_cisizeof()
+    end function my_f_cisizeof
+    integer(4) function my_f_disizeof()
+    end function my_f_disizeof
+    integer(4) function my_f_lisizeof()
+    end function my_f_lisizeof
+    integer(4) function my_f_qisizeof()
+    end function my_f_qisizeof
+    integer(4) function my_f_cdisizeof()
+    end function my_f_cdisizeof
+    integer(4) function my_f_clisizeof()
+    end function my_f_clisizeof
+    integer(4) function my_f_cqisizeof()
+    end function my_f_cqisizeof
+    real(4) function besj0(x)
+      real(4), intent(in) :: x
+    end function besj0
+    real(4) function besj1(x)
+      real(4), intent(in) :: x
+    end function besj1
+    real(4) function besy0(x)
+      real(4), intent(in) :: x
+    end function besy0
+    real(4) function besy1(x)
+      real(4), intent(in) :: x
+    end function besy1
+    real(4) function besjn(n, x)
+      integer(4), intent(in) :: n
+      real(4), intent(in) :: x
+    end function besjn
+    real(4) function besyn(n, x)
+      integer(4), intent(in) :: n
+      real(4), intent(in) :: x
+    end function besyn
+    real(8) function dbesj0(x)
+      real(8), intent(in) :: x
+    end function dbesj0
+    real(8) function dbesj1(x)
+      real(8), intent(in) :: x
+    end function dbesj1
+    real(8) function dbesy0(x)
+      real(8), intent(in) :: x
+    end function dbesy0
+    real(8) function dbesy1(x)
+      real(8), intent(in) :: x
+    end function dbesy1
+    real(8) function dbesjn(n, x)
+      integer(4), intent(in) :: n
+      real(8), intent(in) :: x
+    end function dbesjn
+    real(8) function dbesyn(n, x)
+      integer(4), intent(in) :: n
+      real(8), intent(in) :: x
+    end function dbesyn
+  end interface
+
+  ! IABS takes INTEGER(2) (its result is INTEGER(4)) or, through JABS,
+  ! INTEGER(4); DFLOAT takes REAL(4) or, through DFLOATI and DFLOATJ,
+  ! INTEGER(2) and INTEGER(4).
+  interface iabs
+    integer(4) function iabs(x)
+      integer(2), intent(in) :: x
+    end function iabs
+    integer(4) function jabs(x)
+      integer(4), intent(in) :: x
+    end function jabs
+  end interface iabs
+
+  interface dfloat
+    real(8) function dfloat(x)
+      real(4), intent(in) :: x
+    end function dfloat
+    real(8) function dfloati(i)
+      integer(2), intent(in) :: i
+    end function dfloati
+    real(8) function dfloatj(j)
+      integer(4), intent(in) :: j
+    end function dfloatj
+  end interface dfloat
 
   ! ---- time: clocks, dates, packed time ----------------------------------
 
@@ -74,6 +475,44 @@ module dravport
   ! ---- files: unit I/O and file status -----------------------------------
 
   ! ---- random: generators ------------------------------------------------
+  ! The library generator (x <- 16807 x mod 2**31-1): the flag 0 continues,
+  ! 1 restarts from the last seed, above 1 seeds with it; negative flags end
+  ! the process (1007). RANDOM and RANF use the C run-time's generator.
+  interface
+    real(4) function rand(flag)
+      integer(4), intent(in) :: flag
+    end function rand
+    real(8) function drand(flag)
+      integer(4), intent(in) :: flag
+    end function drand
+    real(8) function drandm(flag)
+      integer(4), intent(in) :: flag
+    end function drandm
+    integer(4) function irand(flag)
+      integer(4), intent(in) :: flag
+    end function irand
+    integer(4) function irandm(flag)
+      integer(4), intent(in) :: flag
+    end function irandm
+    subroutine seed(v)
+      integer(4), intent(in) :: v
+    end subroutine seed
+    subroutine iranset(v)
+      integer(4), intent(in) :: v
+    end subroutine iranset
+    subroutine ranset(v)
+      integer(4), intent(in) :: v
+    end subroutine ranset
+    integer(4) function iranget()
+    end function iranget
+    integer(4) function ranget()
+    end function ranget
+    subroutine random(r)
+      real(4), intent(out) :: r
+    end subroutine random
+    real(4) function ranf()
+    end function ranf
+  end interface
 
   ! ---- fpu: IEEE flags and handlers, control and status words ------------
 

@@ -94,6 +94,157 @@ void GETARG_STATUS(const int16_t* n, char* buffer, int16_t* status, size_t buffe
 /* ---- process: environment, processes, signals, identity ----------------- */
 
 /* ---- intrinsics: bits, merges, numeric conversions ---------------------- */
+/* Bit routines. INTEGER*4 operands unless noted; bit 0 is the least
+ * significant. No routine keeps state. */
+/* Complement of *x; with a null x: "Error compl : null parameter" on standard
+ * error and -1. */
+int32_t COMPL(const int32_t* x);
+/* 1 when *x is 0, else 0; with a null x as COMPL. */
+int32_t F_OCOMPL(const int32_t* x);
+/* Complement; JNOT is the same entry point. */
+int32_t NOT(const int32_t* x);
+int32_t JNOT(const int32_t* x);
+int16_t INOT(const int16_t* x);
+/* Bits of a where mask has 1, bits of b where it has 0. */
+int32_t CSMG(const int32_t* a, const int32_t* b, const int32_t* mask);
+/* x shifted left by the low five bits of n (-1 acts as 31); JISHFT is the
+ * same entry point. IISHFT: the low 16 bits of the same on INTEGER*2. */
+int32_t ISHFT(const int32_t* x, const int32_t* n);
+int32_t JISHFT(const int32_t* x, const int32_t* n);
+int16_t IISHFT(const int16_t* x, const int16_t* n);
+/* Shifts with a range test: a count outside 0..31 gives 0. LSHIFT and
+ * SHIFTL shift left, SHIFTR right logically, RSHIFT right arithmetically.
+ * SHIFTL and RSHIFT end the process with library error 1001 on a null
+ * argument. */
+int32_t LSHIFT(const int32_t* x, const int32_t* n);
+int32_t SHIFTL(const int32_t* x, const int32_t* n);
+int32_t SHIFTR(const int32_t* x, const int32_t* n);
+int32_t RSHIFT(const int32_t* x, const int32_t* n);
+/* a:b as one 128-bit value (a the upper half): DSHIFTL gives the upper 64
+ * bits of it shifted left by n, DSHIFTR the lower 64 bits of it shifted right
+ * by n (logically); n = 0 gives a (DSHIFTL) or b (DSHIFTR), n = 64 the other
+ * half, n below 0 or above 64 gives 0. _dshiftl and _dshiftr take their
+ * arguments by value. */
+int64_t DSHIFTL(const int64_t* a, const int64_t* b, const int32_t* n);
+int64_t DSHIFTR(const int64_t* a, const int64_t* b, const int32_t* n);
+int64_t _dshiftl(int64_t a, int64_t b, int32_t n);
+int64_t _dshiftr(int64_t a, int64_t b, int32_t n);
+/* Leading zero bits (32 for 0), 1 bits, and their parity (1 when odd). */
+int32_t LEADZ(const int32_t* x);
+int32_t POPCNT(const int32_t* x);
+int32_t POPPAR(const int32_t* x);
+
+/* The conditional merges portlib_cvmg<t>_<size>: copy *nr elements of size
+ * bytes (1, 2, 4, 8, 10, 16) from x when the test t holds for *condition,
+ * otherwise from y, into result, in one block move. Tests: p condition >= 0,
+ * m condition < 0, z condition == 0, n condition != 0, t condition == 1
+ * exactly. When the three counts differ, "ERROR CVMG<T>: elements not of same
+ * length" goes to standard error and the copy still takes place; it never
+ * reads past the chosen source's own count (result elements beyond it are
+ * left as they were); a negative count counts as 0. Result and source may
+ * overlap. The size-10 routines move packed 10-byte elements; gfortran's
+ * REAL(10) arrays have 16-byte elements and take the size-16 routines. */
+#define DRAVPORT_DECLARE_MERGE(t, size)                                              \
+  void portlib_cvmg##t##_##size(const void* x, const int32_t* nx, const void* y, \
+                                const int32_t* ny, const int32_t* condition,     \
+                                void* result, const int32_t* nr);
+#define DRAVPORT_DECLARE_MERGES(t)                                          \
+  DRAVPORT_DECLARE_MERGE(t, 1) DRAVPORT_DECLARE_MERGE(t, 2)                 \
+  DRAVPORT_DECLARE_MERGE(t, 4) DRAVPORT_DECLARE_MERGE(t, 8)                 \
+  DRAVPORT_DECLARE_MERGE(t, 10) DRAVPORT_DECLARE_MERGE(t, 16)
+DRAVPORT_DECLARE_MERGES(p)
+DRAVPORT_DECLARE_MERGES(m)
+DRAVPORT_DECLARE_MERGES(z)
+DRAVPORT_DECLARE_MERGES(n)
+DRAVPORT_DECLARE_MERGES(t)
+#undef DRAVPORT_DECLARE_MERGES
+#undef DRAVPORT_DECLARE_MERGE
+
+/* Remainders, absolute values, differences. Real results are float or
+ * double as declared (x86_64 returns the two in different forms). */
+/* a - p*trunc(a/p), worked in extended precision; a quotient beyond 2^52 in
+ * magnitude or not a number (a zero divisor included) ends the process with
+ * library error 1003. */
+float AMOD(const float* a, const float* p);
+/* a - p*trunc(a/p); 0.0 when the truncated quotient is beyond 2147483647 in
+ * magnitude (a zero divisor with a non-zero dividend included); 0/0 gives
+ * NaN. */
+double DMOD(const double* a, const double* p);
+/* Remainder with the sign of a; JMOD is the same entry point. A zero divisor
+ * gives 0 and sets errno to 33 (EDOM); no division takes place, so nothing
+ * faults. */
+int16_t IMOD(const int16_t* a, const int16_t* p);
+int16_t JMOD(const int16_t* a, const int16_t* p);
+/* |x| of an INTEGER*2 as a 32-bit value (32768 for -32768). */
+int32_t IABS(const int16_t* x);
+/* |x|; -2147483648 stays -2147483648. */
+int32_t JABS(const int32_t* x);
+/* a - b (wrapping in 32 bits) when positive, otherwise 0. */
+int32_t JDIM(const int32_t* a, const int32_t* b);
+/* 2147483647. */
+int32_t INMAX(void);
+
+/* Conversions. IFIX and JFIX (one entry point): truncated towards zero; a
+ * value beyond the INTEGER*4 range gives the nearest end of it (2147483647
+ * or -2147483648) and sets errno to 34 (ERANGE); NaN gives 0 and sets errno
+ * to 33 (EDOM). Nothing faults. */
+int32_t IFIX(const float* x);
+int32_t JFIX(const float* x);
+/* Exact widening to double; a null argument ends the process with library
+ * error 1001. CDFLOAT, IFLOATI, and IDFLOAT and IFLOATJ share the entry
+ * points of DFLOAT, DFLOATI and DFLOATJ. */
+double DFLOAT(const float* x);
+double CDFLOAT(const float* x);
+double DFLOATI(const int16_t* i);
+double IFLOATI(const int16_t* i);
+double DFLOATJ(const int32_t* j);
+double IDFLOAT(const int32_t* j);
+double IFLOATJ(const int32_t* j);
+
+/* Zero and sign extensions; each group is one entry point. Callers that take
+ * an INTEGER*2 result (the 'i' names, SHORT, INTC) keep the low 16 bits. */
+int32_t portlib_f_1zext(const int8_t* b);   /* 0..255 */
+int32_t portlib_f_1izext(const int8_t* b);
+int32_t portlib_f_1jzext(const int8_t* b);
+int32_t portlib_f_2zext(const int16_t* h);  /* 0..65535 */
+int32_t portlib_f_2jzext(const int16_t* h);
+int32_t LONG(const int16_t* h);             /* sign-extended */
+int32_t portlib_f_2izext(const int16_t* h);
+int32_t INTC(const int32_t* w);             /* unchanged */
+int32_t SHORT(const int32_t* w);
+int32_t portlib_f_4zext(const int32_t* w);
+int32_t portlib_f_4jzext(const int32_t* w);
+/* The word *w unchanged. It holds an address, so it is pointer-sized here,
+ * and _getbufptr has an entry point of its own. */
+intptr_t _getbufptr(const intptr_t* w);
+
+/* Storage sizes of the data types, in bytes. */
+int32_t my_f_isizeof(void);    /* 4 */
+int32_t my_f_iisizeof(void);   /* 4 */
+int32_t my_f_cisizeof(void);   /* 8 */
+int32_t my_f_disizeof(void);   /* 8 */
+int32_t my_f_lisizeof(void);   /* 10 */
+int32_t my_f_qisizeof(void);   /* 16 */
+int32_t my_f_cdisizeof(void);  /* 16 */
+int32_t my_f_clisizeof(void);  /* 20 */
+int32_t my_f_cqisizeof(void);  /* 32 */
+
+/* Bessel functions of the first (J) and second (Y) kind. The BES routines
+ * take REAL*4 and return float (the double value rounded); the DBES routines
+ * take and return double. The second kind gives minus infinity for x = 0,
+ * and for x < 0 also sets errno to 33 (EDOM). */
+float BESJ0(const float* x);
+float BESJ1(const float* x);
+float BESJN(const int32_t* n, const float* x);
+float BESY0(const float* x);
+float BESY1(const float* x);
+float BESYN(const int32_t* n, const float* x);
+double DBESJ0(const double* x);
+double DBESJ1(const double* x);
+double DBESJN(const int32_t* n, const double* x);
+double DBESY0(const double* x);
+double DBESY1(const double* x);
+double DBESYN(const int32_t* n, const double* x);
 
 /* ---- time: clocks, dates, packed time ----------------------------------- */
 
@@ -102,6 +253,44 @@ void GETARG_STATUS(const int16_t* n, char* buffer, int16_t* status, size_t buffe
 /* ---- files: unit I/O and file status ------------------------------------ */
 
 /* ---- random: generators ------------------------------------------------- */
+/* The library generator: x <- 16807 x mod (2^31 - 1), starting from 1.
+ * The flag: 0 continues, 1 restarts from the last seed, above 1 seeds with
+ * the flag; each call then makes one step. A null flag ends the process with
+ * library error 1001, a negative one with 1007. The state is process-wide
+ * and unguarded. f_rand is RAND for C callers; DRANDM and IRANDM behave as
+ * DRAND and IRAND. */
+float RAND(const int32_t* flag);      /* value * 2^-31, rounded to float */
+float f_rand(const int32_t* flag);
+double DRAND(const int32_t* flag);    /* value / 2147483647 */
+double DRANDM(const int32_t* flag);
+int32_t IRAND(const int32_t* flag);   /* value, 1..2147483646 */
+int32_t IRANDM(const int32_t* flag);
+/* Seed the library generator with |v| (0: seconds XOR milliseconds of the
+ * clock); 2147483647 and up become (x mod 2147483646) + 1, so -2147483648
+ * seeds with 3. */
+void SEED(const int32_t* v);
+void IRANSET(const int32_t* v);
+void RANSET(const int32_t* v);
+/* The library generator's current value. */
+int32_t IRANGET(void);
+int32_t RANGET(void);
+/* Seeds the C run-time generator with the library generator's current value
+ * (which does not move) and stores its first value, 0..32767, in *r. */
+void RANDOM(float* r);
+/* The next value of the C run-time generator, 0..32767. */
+float RANF(void);
+/* For C callers, by reference: seed the C run-time generator and record the
+ * seed. seed and iranset are one entry point. ranset, dranset and lranset
+ * take the integer part, truncated towards zero (beyond the INTEGER*4 range
+ * the nearest end of it, NaN 0); lranset's argument is the 80-bit extended
+ * real. iranget returns, ranget stores the recorded seed (1 at first). */
+void seed(const int32_t* v);
+void iranset(const int32_t* v);
+void ranset(const float* v);
+void dranset(const double* v);
+void lranset(const long double* v);
+int32_t iranget(void);
+void ranget(int32_t* v);
 
 /* ---- fpu: IEEE flags and handlers, control and status words ------------- */
 
