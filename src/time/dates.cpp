@@ -74,8 +74,11 @@ std::int32_t set_system_clock(const plat::SYSTEMTIME& request) {
   std::int32_t result = 0;
   if (plat::AdjustTokenPrivileges(token, false, &privileges, 0, nullptr, nullptr)) {
     const bool set = plat::SetSystemTime(&request);
-    // The right is given up again whether or not the clock was set.
+    const std::uint32_t why = plat::GetLastError();
+    // The right is given up again whether or not the clock was set; a
+    // refusal keeps its own last error.
     const bool restored = plat::AdjustTokenPrivileges(token, true, nullptr, 0, nullptr, nullptr);
+    if (!set) plat::SetLastError(why);
     result = set && restored ? 1 : 0;
   }
   plat::CloseHandle(token);
