@@ -58,6 +58,8 @@ program time_dates
   call gettim(hh, mi, ss, hs)
   write(*,'(a,3(1x,i0),a,4(1x,i0))') 'GETDAT', y, m, d, ' GETTIM', hh, mi, ss, hs
   write(*,'(a,i0)') 'SETDAT month 13: ', setdat(2026, 13, 1)
+  call getdat(y, m)
+  write(*,'(a,i0)') 'GETDAT without a day: errno ', ierrno()
 
   call gettimeofday(tv, zone)
   write(*,'(a,i0,1x,i0,1x,i0,1x,l1)') 'GETTIMEOFDAY ', tv(1), tv(2), zone, tv(1) == f_time()

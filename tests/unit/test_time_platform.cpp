@@ -158,6 +158,9 @@ TEST(Token, OpenLookUpAdjustClose) {
   EXPECT_FALSE(plat::AdjustTokenPrivileges(token, false, &p, 0, nullptr, nullptr));
   EXPECT_EQ(plat::GetLastError(), 5u);
   EXPECT_TRUE(plat::CloseHandle(token));
+  EXPECT_FALSE(plat::CloseHandle(token));  // closed already
+  EXPECT_FALSE(plat::CloseHandle(reinterpret_cast<plat::HANDLE>(0x1234)));
+  EXPECT_EQ(plat::GetLastError(), 6u);
   EXPECT_FALSE(plat::AdjustTokenPrivileges(nullptr, true, nullptr, 0, nullptr, nullptr));
   EXPECT_EQ(plat::GetLastError(), 6u);
 }

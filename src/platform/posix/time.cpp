@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 #include "platform/environment.h"
 #include "platform/errors.h"
@@ -96,10 +98,15 @@ bool convertible(const time_t* t) {
 constexpr std::uint32_t kSystemTimeLuid = 12;
 
 struct Token {
-  std::uint32_t magic;
   std::uint32_t access;
 };
-constexpr std::uint32_t kTokenMagic = 0x6e6b6f74;
+
+// The tokens this layer has handed out and not yet closed.
+std::mutex token_lock;
+std::set<const void*>& open_tokens() {
+  static std::set<const void*> tokens;
+  return tokens;
+}
 
 HANDLE const kCurrentProcess = reinterpret_cast<HANDLE>(~std::uintptr_t{0});
 
@@ -119,9 +126,8 @@ bool write_capabilities(Capabilities& c) {
 constexpr std::uint32_t kSysTimeBit = 1u << CAP_SYS_TIME;
 
 Token* as_token(HANDLE h) {
-  auto* t = static_cast<Token*>(h);
-  if (t == nullptr || h == kCurrentProcess || t->magic != kTokenMagic) return nullptr;
-  return t;
+  std::lock_guard<std::mutex> g(token_lock);
+  return open_tokens().count(h) ? static_cast<Token*>(h) : nullptr;
 }
 
 }  // namespace
@@ -342,7 +348,10 @@ bool OpenProcessToken(HANDLE process, std::uint32_t access, HANDLE* token) {
     SetLastError(kErrorInvalidHandle);
     return false;
   }
-  *token = new Token{kTokenMagic, access};
+  auto* t = new Token{access};
+  std::lock_guard<std::mutex> g(token_lock);
+  open_tokens().insert(t);
+  *token = t;
   return true;
 }
 
@@ -427,12 +436,15 @@ bool AdjustTokenPrivileges(HANDLE token, bool disable_all, const TOKEN_PRIVILEGE
 
 bool CloseHandle(HANDLE handle) {
   if (handle == kCurrentProcess) return true;
-  Token* t = as_token(handle);
+  Token* t = nullptr;
+  {
+    std::lock_guard<std::mutex> g(token_lock);
+    if (open_tokens().erase(handle)) t = static_cast<Token*>(handle);
+  }
   if (t == nullptr) {
     SetLastError(kErrorInvalidHandle);
     return false;
   }
-  t->magic = 0;
   delete t;
   return true;
 }
