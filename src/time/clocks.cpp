@@ -57,7 +57,7 @@ float sum_of(const float* tarray) {
 }  // namespace
 
 DRAVPORT_ENTRY void CLOCK(char* text, abi::charlen text_len) {
-  if (text == nullptr) {
+  if (!abi::present(text)) {
     std::fprintf(stderr, "Error clock: null parameter\n");
     return;
   }

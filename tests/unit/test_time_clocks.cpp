@@ -35,10 +35,13 @@ TEST(TimeOfDay, ClockAndTimeCopyLikeStrncpy) {
 }
 
 TEST(TimeOfDay, ClockWithoutTextPrintsAndStoresNothing) {
-  auto r = run_in_child([] { CLOCK(nullptr, 8); });
+  auto r = run_in_child([] {
+    CLOCK(nullptr, 8);
+    CLOCK(static_cast<char*>(DRAVPORT_OMITTED), static_cast<std::size_t>(-1));
+  });
   EXPECT_TRUE(r.exited);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "Error clock: null parameter\n");
+  EXPECT_EQ(r.err, "Error clock: null parameter\nError clock: null parameter\n");
   EXPECT_EQ(r.out, "");
 }
 
