@@ -251,7 +251,7 @@ bool read_process_times(std::int64_t* user, std::int64_t* kernel) {
 
 // When the process started, in 100-ns units since 1601 (0 when unknown):
 // the boot time plus the start time the kernel keeps in clock ticks.
-std::int64_t process_creation_time() {
+std::int64_t read_process_creation_time() {
   long long boot = -1;
   if (std::FILE* f = std::fopen("/proc/stat", "r")) {
     char line[256];
@@ -279,6 +279,18 @@ std::int64_t process_creation_time() {
   std::int64_t units = static_cast<std::int64_t>(boot) * 10000000 +
                        static_cast<std::int64_t>(ticks) * 10000000 / hz;
   return units + kFiletimeOf1970;
+}
+
+// The same, read once for each process (a forked child has its own).
+std::int64_t process_creation_time() {
+  static std::atomic<pid_t> known_pid{0};
+  static std::atomic<std::int64_t> known_time{0};
+  const pid_t pid = ::getpid();
+  if (known_pid.load() != pid) {
+    known_time.store(read_process_creation_time());
+    known_pid.store(pid);
+  }
+  return known_time.load();
 }
 
 void to_filetime(std::int64_t units, FILETIME* out) {
