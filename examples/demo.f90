@@ -6,4 +6,5 @@ program demo
   call demo_frame()
   ! Each family adds its part here, in the order of the README's table.
   call demo_intrinsics()
+  call demo_time()
 end program demo

@@ -248,6 +248,82 @@ double DBESYN(const int32_t* n, const double* x);
 
 /* ---- time: clocks, dates, packed time ----------------------------------- */
 
+/* Time values are seconds since 1970-01-01 00:00:00 UTC. Local times follow
+ * the zone rules of TZ. */
+
+/* The local time of day "hh:mm:ss" into text, cut at its length, with zero
+ * bytes (not blanks) after it. CLOCK with a null text prints
+ * "Error clock: null parameter" on standard error and stores nothing. */
+void CLOCK(char* text, size_t text_len);
+void TIME(char* text, size_t text_len);
+/* The wall clock in microseconds (whole milliseconds); a null argument ends
+ * the process through the error reporter with code 1001. */
+void CLOCKX(double* microseconds);
+/* Seconds on a high-resolution monotonic clock. */
+double DCLOCK(void);
+/* The current time value. */
+int32_t F_TIME(void);
+/* Whole seconds since the first call (which returns 0.0). */
+double TIMEF(void);
+/* Seconds since local midnight minus reference, past midnight when the
+ * reference lies later in the day; fortran_f_secnds is the same. */
+float SECNDS(const float* reference);
+float fortran_f_secnds(const float* reference);
+/* tv[0] = seconds, tv[1] = microseconds (whole milliseconds); *zone = 0. */
+void GETTIMEOFDAY(int32_t tv[2], int32_t* zone);
+/* Processor time of the process in seconds: tarray[0] user, tarray[1]
+ * system; the result is their sum. DTIME gives the time since its previous
+ * call (since the process started on the first). */
+#pragma push_macro("ETIME")
+#undef ETIME /* <errno.h>'s error number; C code that includes <errno.h>
+                calls the routine as etime_ */
+float ETIME(float tarray[2]);
+#pragma pop_macro("ETIME")
+float etime_(float tarray[2]);
+float DTIME(float tarray[2]);
+
+/* Local date: month 1-12, day 1-31, year modulo 100 (IDATE4: 1996-2095). */
+void IDATE(int32_t* month, int32_t* day, int32_t* year);
+void IDATE4(int32_t* month, int32_t* day, int32_t* year);
+/* values = day, month, year modulo 100. */
+void F_IDATE(int32_t values[3]);
+/* values = local hour, minute, second. */
+void ITIME(int32_t values[3]);
+/* The system clock (UTC). GETDAT sets errno 22 and stores nothing when an
+ * argument is missing. */
+void GETDAT(int32_t* year, int32_t* month, int32_t* day);
+void GETTIM(int32_t* hour, int32_t* minute, int32_t* second, int32_t* hundredths);
+/* A time value broken down: second, minute, hour, day, month 0-11, year,
+ * day of week, day of year, daylight-saving flag. LTIME: local, year
+ * modulo 100, day of year from 1. GMTIME: UTC, years since 1900, day of
+ * year from 0. A negative time value gives -1 in all nine. */
+void LTIME(const int32_t* stime, int32_t tarray[9]);
+void GMTIME(const int32_t* stime, int32_t tarray[9]);
+/* Local date as "d-Mon-yy" (DATE) or "d-Mon-yyyy" (DATE4), blank-filled. */
+void DATE(char* text, size_t text_len);
+void DATE4(char* text, size_t text_len);
+/* Year and day of year "yyddd   " (JDATE4: "yyyyddd   "), blank-filled. */
+void JDATE(char* text, size_t text_len);
+void JDATE4(char* text, size_t text_len);
+/* "Www Mmm dd hh:mm:ss yyyy\n" of now (FDATE) or of a time value (CTIME,
+ * result first), zero bytes after it. CTIME of a negative value is blank. */
+void FDATE(char* text, size_t text_len);
+void CTIME(char* result, size_t result_len, const int32_t* stime);
+/* Set the system clock's date or time of day (UTC), keeping the other
+ * fields; 1 on success, 0 on failure (no right to set the clock, invalid
+ * fields). */
+int32_t SETDAT(const int32_t* year, const int32_t* month, const int32_t* day);
+int32_t SETTIM(const int32_t* hour, const int32_t* minute, const int32_t* second,
+               const int32_t* hundredths);
+
+/* Local calendar fields to a packed time (seconds since 1970 UTC), -1 when
+ * they lie outside 1970-2038; and back (-1 in every field for a negative
+ * packed time). */
+void PACKTIMEQQ(int32_t* timedate, const int16_t* iyr, const int16_t* imon, const int16_t* iday,
+                const int16_t* ihr, const int16_t* imin, const int16_t* isec);
+void UNPACKTIMEQQ(const int32_t* timedate, int16_t* iyr, int16_t* imon, int16_t* iday,
+                  int16_t* ihr, int16_t* imin, int16_t* isec);
+
 /* ---- files: directories, drives, paths, search, renaming, attributes --- */
 
 /* ---- files: unit I/O and file status ------------------------------------ */
