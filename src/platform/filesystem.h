@@ -37,6 +37,7 @@ inline constexpr std::uint32_t kErrorDiskFull = 112;
 inline constexpr std::uint32_t kErrorDirNotEmpty = 145;
 inline constexpr std::uint32_t kErrorAlreadyExists = 183;
 inline constexpr std::uint32_t kErrorFilenameExcedRange = 206;
+inline constexpr std::uint32_t kErrorDirectory = 267;  // not a directory
 
 // File attribute bits.
 inline constexpr std::uint32_t kAttrReadOnly = 0x01;

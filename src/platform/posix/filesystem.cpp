@@ -53,6 +53,11 @@ std::string drive_root(char letter) {
   return root;
 }
 
+bool exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
 bool is_directory(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -178,7 +183,7 @@ std::string parent_of(const std::string& path) {
 std::uint32_t win32_error(int native, const std::string& path) {
   switch (native) {
     case ENOENT: return is_directory(parent_of(path)) ? kErrorFileNotFound : kErrorPathNotFound;
-    case ENOTDIR:
+    case ENOTDIR: return is_directory(path) || !exists(path) ? kErrorPathNotFound : kErrorDirectory;
     case ELOOP: return kErrorPathNotFound;
     case EACCES:
     case EPERM:
