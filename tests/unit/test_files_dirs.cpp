@@ -179,12 +179,19 @@ TEST(Getdrivedirqq, CurrentDirectoryOfADrive) {
   }
 }
 
-TEST(Getdrivedirqq, DirectoryLongerThanThePathBufferIsRefused) {
+TEST(PathBuffers, DirectoriesLongerThan259AreRefusedNotCut) {
   TempTree t;
+  CleanDrives drives;
   std::string deep = t.root();
   while (deep.size() < 300) deep += "/directory_name_of_some_length";
   std::filesystem::create_directories(deep);
-  InDirectory in(deep);
+  InDirectory in(t.root());
+  // CHANGEDIRQQ changes the directory but cannot read it back whole: false,
+  // and no remembered directory for the drive.
+  EXPECT_FALSE(changedir(deep));
+  EXPECT_EQ(plat::get_errno(), 2);
+  EXPECT_EQ(current_directory(), deep);
+  EXPECT_EQ(remembered('C'), "<unset>");
   std::string out(400, ' ');  // long enough for the text, but not for the 260-byte buffer
   std::int32_t r = GETDRIVEDIRQQ(out.data(), out.size());
   EXPECT_GT(r, 260);

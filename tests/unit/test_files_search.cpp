@@ -187,6 +187,9 @@ TEST(Findfileqq, SearchPathsAndResults) {
   t.file("two/target.txt");
   t.file("here/local.txt");
   InDirectory in(t.path("here"));
+  // The standard order ends with PATH: keep it to the fixture.
+  std::string saved_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", t.path("one").c_str(), 1);
   std::string target = "target.txt  ";
   auto find = [&](const char* var, std::size_t buflen, std::string* out) {
     std::string buf(buflen, '#');
@@ -222,10 +225,13 @@ TEST(Findfileqq, SearchPathsAndResults) {
     EXPECT_EQ(find(var, 300, &out), static_cast<std::int32_t>(t.path("here/local.txt").size()));
     EXPECT_EQ(out, padded(t.path("here/local.txt"), 300));
   }
+  target = "other.txt";  // found along PATH
+  EXPECT_EQ(find(nullptr, 300, &out), static_cast<std::int32_t>(t.path("one/other.txt").size()));
   target = "missing.txt";
   EXPECT_EQ(find(nullptr, 300, &out), 0);
   EXPECT_EQ(plat::get_errno(), 2);
   EXPECT_EQ(out, std::string(300, ' '));
+  ::setenv("PATH", saved_path.c_str(), 1);
 }
 
 TEST(Delfilesqq, DeletesOnlyOrdinaryFiles) {
