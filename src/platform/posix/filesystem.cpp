@@ -589,16 +589,8 @@ std::uint32_t SearchPathA(const char* path, const char* file, const char* extens
       std::string exe = program_directory();
       if (!exe.empty()) dirs.push_back(exe);
       dirs.push_back(".");
-      if (const char* p = std::getenv("PATH")) dirs.push_back(p);
-      std::vector<std::string> expanded;
-      for (std::size_t i = 0; i < dirs.size(); ++i) {
-        if (i + 1 == dirs.size() && std::getenv("PATH")) {
-          for (auto& d : split_search_path(dirs[i])) expanded.push_back(d);
-        } else {
-          expanded.push_back(dirs[i]);
-        }
-      }
-      dirs = expanded;
+      if (const char* p = std::getenv("PATH"))
+        for (auto& d : split_search_path(p)) dirs.push_back(d);
     } else {
       dirs = split_search_path(path);
     }
