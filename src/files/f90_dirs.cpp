@@ -242,7 +242,7 @@ DRAVPORT_ENTRY std::int32_t GETDRIVEDIRQQ(char* drivedir, charlen len) {
     plat::set_errno(plat::kEINVAL);
     return 0;
   }
-  std::uint32_t size = len + 1 < plat::kMaxPath ? static_cast<std::uint32_t>(len + 1) : plat::kMaxPath;
+  std::uint32_t size = len < plat::kMaxPath - 1 ? static_cast<std::uint32_t>(len + 1) : plat::kMaxPath;
   char* work = static_cast<char*>(std::malloc(size));
   if (work == nullptr) {
     std::memset(drivedir, ' ', len);

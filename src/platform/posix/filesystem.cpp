@@ -87,6 +87,7 @@ char drive_of(const std::string& path) {
 // "." and ".." resolved by name, repeated separators collapsed, in an
 // absolute native path; ".." stops at the root. A trailing "/" is kept.
 std::string normalize(const std::string& path) {
+  if (path.empty()) return "/";
   std::vector<std::string> parts;
   std::size_t i = 0;
   while (i < path.size()) {
