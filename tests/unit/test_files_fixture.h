@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/environment.h"
@@ -54,6 +55,11 @@ class TempTree {
  private:
   std::string root_;
 };
+
+inline std::string contents_of(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 inline std::string current_directory() { return fs::current_path().string(); }
 

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "platform/errors.h"
 #include "platform/filesystem.h"
+#include "platform/posix/no_replace.h"
 #include "test_files_fixture.h"
 
 using namespace files_test;
@@ -186,4 +188,33 @@ TEST(PlatformSearchPath, ListsAndSizes) {
   plat::SetLastError(0);
   EXPECT_EQ(plat::SearchPathA(t.root().c_str(), "one", nullptr, sizeof buf, buf, nullptr), 0u);
   EXPECT_EQ(plat::GetLastError(), 2u);
+}
+
+TEST(PlatformRename, FallbackWithoutTheKernelsNoReplaceNeverReplacesEither) {
+  TempTree t;
+  t.file("a", "a");
+  t.file("b", "b");
+  t.file("dir/inside", "i");
+  t.file("full/x", "x");
+  struct Case {
+    const char* from;
+    const char* to;
+    int result;
+  };
+  const Case cases[] = {
+      {"a", "b", EEXIST},
+      {"dir", "b", EEXIST},
+      {"dir", "full", EEXIST},
+      {"missing", "c", ENOENT},
+      {"a", "c", 0},
+      {"dir", "moved", 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(plat::posix::link_or_placeholder_rename(t.path(c.from), t.path(c.to)), c.result) << c.from;
+  EXPECT_EQ(contents_of(t.path("b")), "b");
+  EXPECT_EQ(contents_of(t.path("c")), "a");
+  EXPECT_EQ(contents_of(t.path("full/x")), "x");
+  EXPECT_EQ(contents_of(t.path("moved/inside")), "i");
+  EXPECT_FALSE(t.exists("a"));
+  EXPECT_FALSE(t.exists("dir"));
 }

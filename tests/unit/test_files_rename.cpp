@@ -31,11 +31,6 @@ struct stat stat_of(const std::string& path) {
   return st;
 }
 
-std::string contents(const std::string& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 }  // namespace
 
 TEST(Rename, MovesAndRenames) {
@@ -44,7 +39,7 @@ TEST(Rename, MovesAndRenames) {
   t.dir("sub");
   InDirectory in(t.root());
   EXPECT_EQ(rename_("old.txt   ", "sub/new.txt\t "), 0);
-  EXPECT_EQ(contents(t.path("sub/new.txt")), "old");
+  EXPECT_EQ(contents_of(t.path("sub/new.txt")), "old");
   EXPECT_FALSE(t.exists("old.txt"));
 }
 
@@ -69,9 +64,9 @@ TEST(Rename, RefusesWithoutTouchingAnyFile) {
   };
   for (const Case& c : cases) EXPECT_EQ(rename_(c.from, c.to), c.result) << c.from << " -> " << c.to;
   EXPECT_EQ(RENAME(nullptr, "b", 1, 1), -1);
-  EXPECT_EQ(contents(t.path("a.txt")), "a");
-  EXPECT_EQ(contents(t.path("b.txt")), "b");
-  EXPECT_EQ(contents(t.path(name255)), "long");
+  EXPECT_EQ(contents_of(t.path("a.txt")), "a");
+  EXPECT_EQ(contents_of(t.path("b.txt")), "b");
+  EXPECT_EQ(contents_of(t.path(name255)), "long");
   EXPECT_FALSE(t.exists("c.txt"));
   // A name of 255 characters still fits.
   EXPECT_EQ(rename_(name255, "c.txt"), 0);
@@ -111,7 +106,7 @@ TEST(Renamefileqq, NeverReplaces) {
   plat::set_errno(5);
   EXPECT_EQ(renamefile("a.txt  ", "d\\moved.txt  "), 1);
   EXPECT_EQ(plat::get_errno(), 0);
-  EXPECT_EQ(contents(t.path("d/moved.txt")), "a");
+  EXPECT_EQ(contents_of(t.path("d/moved.txt")), "a");
   EXPECT_EQ(renamefile("d", "e"), 1);  // directories too
   EXPECT_TRUE(t.exists("e/moved.txt"));
 
@@ -124,8 +119,8 @@ TEST(Renamefileqq, NeverReplaces) {
     EXPECT_EQ(renamefile(c.from, c.to), 0) << c.from;
     EXPECT_EQ(plat::get_errno(), c.err) << c.from;
   }
-  EXPECT_EQ(contents(t.path("b.txt")), "b");
-  EXPECT_EQ(contents(t.path("e/moved.txt")), "a");
+  EXPECT_EQ(contents_of(t.path("b.txt")), "b");
+  EXPECT_EQ(contents_of(t.path("e/moved.txt")), "a");
   EXPECT_EQ(RENAMEFILEQQ(nullptr, "x", 1, 1), 0);
   EXPECT_EQ(plat::get_errno(), 22);
 }

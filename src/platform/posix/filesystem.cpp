@@ -20,6 +20,7 @@
 #include "platform/environment.h"
 #include "platform/errors.h"
 #include "platform/posix/native.h"
+#include "platform/posix/no_replace.h"
 
 namespace plat {
 
@@ -248,29 +249,6 @@ bool full_path(const char* name, std::string& out, std::uint32_t* error) {
   if (native[0] != '/') native = join(current_directory(), native);
   out = normalize(native);
   return true;
-}
-
-// Renames without ever replacing what is at `to`.
-int rename_no_replace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
-  // A file system without the no-replace rename. A file gets a second name
-  // (link never replaces) and loses the first; a directory is moved onto
-  // an empty directory made for it (mkdir never replaces).
-  struct stat st;
-  if (::lstat(from.c_str(), &st) != 0) return errno;
-  if (S_ISDIR(st.st_mode)) {
-    if (::mkdir(to.c_str(), 0700) != 0) return errno;
-    if (::rename(from.c_str(), to.c_str()) != 0) {
-      int e = errno;
-      ::rmdir(to.c_str());
-      return e;
-    }
-    return 0;
-  }
-  if (::link(from.c_str(), to.c_str()) != 0) return errno;
-  ::unlink(from.c_str());
-  return 0;
 }
 
 // ---- the directory search --------------------------------------------
@@ -557,7 +535,7 @@ bool MoveFileA(const char* from, const char* to) {
   std::string a, b;
   std::uint32_t error = 0;
   if (!to_native(from, a, &error) || !to_native(to, b, &error)) return SetLastError(error), false;
-  int e = rename_no_replace(a, b);
+  int e = posix::rename_no_replace(a, b);
   if (e != 0) return fail_win32(e, e == ENOENT ? a : b);
   return true;
 }
@@ -715,7 +693,7 @@ int rename(const char* from, const char* to) {
   std::string a, b;
   std::uint32_t error = 0;
   if (!to_native(from, a, &error) || !to_native(to, b, &error)) return fail_crt_name(error);
-  int e = rename_no_replace(a, b);
+  int e = posix::rename_no_replace(a, b);
   if (e != 0) return fail_crt(e);
   return 0;
 }
