@@ -326,6 +326,89 @@ void UNPACKTIMEQQ(const int32_t* timedate, int16_t* iyr, int16_t* imon, int16_t*
 
 /* ---- files: directories, drives, paths, search, renaming, attributes --- */
 
+/* Names may use "\\" or "/" between directories and may begin with a drive
+ * letter (docs/posix.md says how drives map to directories). The QQ
+ * routines drop trailing blanks, return 1 or 0 (or a length) and leave the
+ * cause of a failure in errno; ACCESS, CHDIR, GETCWD, RENAME and UNLINK
+ * return 0 or an errno value. */
+
+/* Tests name for what mode ("r", "w", "x", blanks) asks: 0 when allowed; 2 for a
+ * missing file or bad argument, 13 when refused, 22 for a bad mode. */
+int32_t ACCESS(const char* name, const char* mode, size_t name_len, size_t mode_len);
+/* 0, or -1 with errno; 2 for an empty argument. */
+int32_t CHDIR(const char* dir, size_t dir_len);
+/* The current directory into dir, blank-filled: 0, or an errno value (34
+ * when it does not fit); 2 for an empty argument. */
+int32_t GETCWD(char* dir, size_t dir_len);
+/* Makes dir current and remembers it as its drive's current directory. */
+int32_t CHANGEDIRQQ(const char* dir, size_t dir_len);
+/* Makes drive (its first letter) current, at that drive's own directory. */
+int32_t CHANGEDRIVEQQ(const char* drive, size_t drive_len);
+/* A blank first character: the current directory; a letter: that drive's
+ * current directory. Returns its length, or 0; when it does not fit,
+ * drivedir stays blank, errno is 34 and the result the size it needs. */
+int32_t GETDRIVEDIRQQ(char* drivedir, size_t drivedir_len);
+/* Total and available bytes of a drive (blank: the current one; a letter;
+ * or a network name). The INTEGER*4 form wraps modulo 2**32. */
+int32_t GETDRIVESIZEQQ(const char* drive, int32_t* total, int32_t* avail, size_t drive_len);
+int32_t GETDRIVESIZEQQI8(const char* drive, int64_t* total, int64_t* avail, size_t drive_len);
+/* Position i holds the letter of drive i (A first) when it exists, else a
+ * blank. */
+void GETDRIVESQQ(char* drives, size_t drives_len);
+int32_t MAKEDIRQQ(const char* dir, size_t dir_len);
+/* Removes an empty directory (errno 41 for one that is not empty). */
+int32_t DELDIRQQ(const char* dir, size_t dir_len);
+/* Splits path into drive, directory, name and extension, each blank-filled
+ * (a part that does not fit stays blank, errno 34); returns the length of
+ * the directory part. */
+int32_t SPLITPATHQQ(const char* path, char* drive, char* dir, char* name, char* ext,
+                    size_t path_len, size_t drive_len, size_t dir_len, size_t name_len,
+                    size_t ext_len);
+
+/* One entry of a directory search: 273 bytes, no padding. Times are
+ * seconds since 1970-01-01 UTC. */
+#pragma pack(push, 1)
+struct file_info {
+  int32_t create_time;
+  int32_t write_time;
+  int32_t access_time;
+  int32_t size;
+  int16_t attributes; /* 1 read-only, 2 hidden, 4 system, 16 directory, 32 archive */
+  char name[255];     /* blank-filled */
+};
+#pragma pack(pop)
+typedef struct file_info file_info;
+
+/* Walks the entries that match files, one per call: set *handle to -1 to
+ * start; each call that leaves it at 0 or more filled buffer and returns
+ * the entry's attributes; -2 marks the end of the list, -3 a search that
+ * could not start (both return 0, last error 2). GETFILEINFOQQI8 keeps the
+ * handle in 64 bits. */
+int32_t GETFILEINFOQQ(const char* files, file_info* buffer, int32_t* handle, size_t files_len);
+int32_t GETFILEINFOQQI8(const char* files, file_info* buffer, int64_t* handle, size_t files_len);
+/* Looks filename up along the directories that the environment variable
+ * varname lists (omitted or not set: the program's directory, the current
+ * directory, PATH); returns the full path's length, or 0. */
+int32_t FINDFILEQQ(const char* filename, const char* varname, char* pathbuf,
+                   size_t filename_len, size_t varname_len, size_t pathbuf_len);
+/* Deletes the ordinary files that match files (not read-only, hidden or
+ * system files, nor directories); returns how many it deleted. */
+int32_t DELFILESQQ(const char* files, size_t files_len);
+/* Renames a file (never onto an existing one): 0 or an errno value; 2 for
+ * an empty name or one longer than 255 characters, -1 for a null address. */
+int32_t RENAME(const char* from, const char* to, size_t from_len, size_t to_len);
+/* Deletes a file: 0 or an errno value (13 for a read-only file); 2 for a
+ * null address, an empty name or one longer than 1023 characters. */
+int32_t UNLINK(const char* name, size_t name_len);
+/* Renames or moves a file or directory; never replaces one (errno 17). */
+int32_t RENAMEFILEQQ(const char* from, const char* to, size_t from_len, size_t to_len);
+/* Sets the attribute bits (1 read-only, 2 hidden, 4 system, 32 archive);
+ * 8 and 16 are refused with errno 22. */
+int32_t SETFILEACCESSQQ(const char* name, const int32_t* access, size_t name_len);
+/* Sets access and write time to timedate (seconds since 1970 UTC), or to
+ * the present moment for -1. */
+int32_t SETFILETIMEQQ(const char* name, const int32_t* timedate, size_t name_len);
+
 /* ---- files: unit I/O and file status ------------------------------------ */
 
 /* ---- random: generators ------------------------------------------------- */

@@ -1,0 +1,729 @@
+#include "platform/filesystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/environment.h"
+#include "platform/errors.h"
+#include "platform/posix/native.h"
+#include "platform/posix/no_replace.h"
+
+namespace plat {
+
+namespace {
+
+// ---- names ------------------------------------------------------------
+
+char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool has_drive(const std::string& s) { return s.size() >= 2 && is_letter(s[0]) && s[1] == ':'; }
+
+std::string current_directory() {
+  std::vector<char> buf(PATH_MAX);
+  while (::getcwd(buf.data(), buf.size()) == nullptr) {
+    if (errno != ERANGE) return std::string();
+    buf.resize(buf.size() * 2);
+  }
+  return std::string(buf.data());
+}
+
+// The native directory that stands for drive letter (upper case), without a
+// trailing "/" (except the root itself); empty when the drive is not mapped.
+std::string drive_root(char letter) {
+  char name[] = "DRAVPORT_DRIVE_X";
+  name[sizeof name - 2] = letter;
+  const char* v = std::getenv(name);
+  std::string root = v ? v : "";
+  if (root.empty() && letter == 'C') root = "/";
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  return root;
+}
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool is_directory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The drive (upper-case letter) whose root holds the absolute native path
+// (the deepest such root), or 0.
+char drive_of(const std::string& path) {
+  char best = 0;
+  std::size_t best_len = 0;
+  for (char l = 'A'; l <= 'Z'; ++l) {
+    std::string root = drive_root(l);
+    if (root.empty()) continue;
+    char real[PATH_MAX];
+    if (::realpath(root.c_str(), real) != nullptr) root = real;
+    bool inside = root == "/" || path == root ||
+                  (path.compare(0, root.size(), root) == 0 && path.size() > root.size() &&
+                   path[root.size()] == '/');
+    if (inside && (best == 0 || root.size() > best_len)) {
+      best = l;
+      best_len = root.size();
+    }
+  }
+  return best;
+}
+
+// "." and ".." resolved by name, repeated separators collapsed, in an
+// absolute native path; ".." stops at the root. A trailing "/" is kept.
+std::string normalize(const std::string& path) {
+  if (path.empty()) return "/";
+  std::vector<std::string> parts;
+  std::size_t i = 0;
+  while (i < path.size()) {
+    while (i < path.size() && path[i] == '/') ++i;
+    std::size_t j = i;
+    while (j < path.size() && path[j] != '/') ++j;
+    std::string part = path.substr(i, j - i);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    i = j;
+  }
+  std::string out;
+  for (const auto& p : parts) out += "/" + p;
+  if (out.empty()) return "/";
+  if (path.back() == '/') out += '/';
+  return out;
+}
+
+std::string join(const std::string& dir, const std::string& rest) {
+  if (rest.empty()) return dir;
+  if (dir.empty()) return rest;
+  if (dir.back() == '/') return rest.front() == '/' ? dir + rest.substr(1) : dir + rest;
+  return rest.front() == '/' ? dir + rest : dir + "/" + rest;
+}
+
+// A drive-absolute rest ("/a/../b") put under the drive's root; ".." stops
+// at the drive's root.
+std::string under_root(const std::string& root, const std::string& rest) {
+  std::string r = normalize(rest);
+  return root == "/" ? r : (r == "/" ? root + "/" : root + r);
+}
+
+// The current directory of a drive (upper-case letter, mapped to root).
+std::string drive_current(char letter, const std::string& root) {
+  std::string cwd = current_directory();
+  if (!cwd.empty() && drive_of(cwd) == letter) return cwd;
+  char name[] = "=X:";
+  name[1] = letter;
+  char small[1];
+  std::uint32_t need = GetEnvironmentVariableA(name, small, 0);
+  if (need > 1) {
+    std::string value(need, '\0');
+    std::uint32_t got = GetEnvironmentVariableA(name, value.data(), need);
+    value.resize(got);
+    for (char& c : value)
+      if (c == '\\') c = '/';
+    if (!value.empty() && value[0] == '/') return value;
+    if (has_drive(value) && upper(value[0]) == letter) return under_root(root, value.substr(2));
+  }
+  return root;
+}
+
+// The native form of a Win32 name. Returns false (with the Win32 error in
+// *error) when the name is empty or names a drive that does not exist.
+bool to_native(const char* name, std::string& out, std::uint32_t* error) {
+  std::string s = name ? name : "";
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  for (char& c : s)
+    if (c == '\\') c = '/';
+  if (s.empty()) {
+    *error = kErrorPathNotFound;
+    return false;
+  }
+  if (!has_drive(s)) {
+    out = s;
+    return true;
+  }
+  char letter = upper(s[0]);
+  std::string root = drive_root(letter);
+  if (root.empty()) {
+    *error = kErrorPathNotFound;
+    return false;
+  }
+  std::string rest = s.substr(2);
+  if (!rest.empty() && rest[0] == '/')
+    out = under_root(root, rest);
+  else
+    out = join(drive_current(letter, root), rest);
+  return true;
+}
+
+std::string parent_of(const std::string& path) {
+  std::string p = path;
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  std::size_t slash = p.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : p.substr(0, slash);
+}
+
+// The Win32 error for a failed Linux call on path.
+std::uint32_t win32_error(int native, const std::string& path) {
+  switch (native) {
+    case ENOENT: return is_directory(parent_of(path)) ? kErrorFileNotFound : kErrorPathNotFound;
+    case ENOTDIR: return is_directory(path) || !exists(path) ? kErrorPathNotFound : kErrorDirectory;
+    case ELOOP: return kErrorPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EISDIR: return kErrorAccessDenied;
+    case EEXIST: return kErrorAlreadyExists;
+    case ENOTEMPTY: return kErrorDirNotEmpty;
+    case EBUSY: return kErrorSharingViolation;
+    case EROFS: return kErrorWriteProtect;
+    case ENOSPC:
+    case EDQUOT: return kErrorDiskFull;
+    case ENAMETOOLONG: return kErrorFilenameExcedRange;
+    case EXDEV: return kErrorNotSameDevice;
+    case ENOMEM: return kErrorNotEnoughMemory;
+    case EMFILE:
+    case ENFILE: return kErrorTooManyOpenFiles;
+    default: return kErrorBadParameter;
+  }
+}
+
+bool fail_win32(int native, const std::string& path) {
+  SetLastError(win32_error(native, path));
+  return false;
+}
+
+// The C run-time's errno for a failed Linux call, as the Windows C
+// run-time reports the same failure.
+int fail_crt(int native) {
+  switch (native) {
+    case ENOTDIR:
+    case ELOOP: set_errno(kENOENT); break;
+    case EPERM:
+    case EISDIR: set_errno(kEACCES); break;
+    default: set_errno(posix::crt_errno_from_native(native));
+  }
+  return -1;
+}
+
+int fail_crt_name(std::uint32_t win32) {
+  set_errno(win32 == kErrorBadParameter ? kEINVAL : kENOENT);
+  return -1;
+}
+
+// Read-only: a file without any write permission bit.
+bool read_only(const struct stat& st) { return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
+
+// Stores a text into a caller's buffer as the Win32 calls do: its length
+// when it fits (with the zero), else the size it needs.
+std::uint32_t give(const std::string& text, std::uint32_t size, char* buffer, char** file_part) {
+  if (buffer == nullptr || text.size() + 1 > size) return static_cast<std::uint32_t>(text.size() + 1);
+  std::memcpy(buffer, text.c_str(), text.size() + 1);
+  if (file_part) {
+    std::size_t slash = text.rfind('/');
+    *file_part = slash + 1 < text.size() ? buffer + slash + 1 : nullptr;
+  }
+  return static_cast<std::uint32_t>(text.size());
+}
+
+bool full_path(const char* name, std::string& out, std::uint32_t* error) {
+  std::string native;
+  if (!to_native(name, native, error)) return false;
+  if (native[0] != '/') native = join(current_directory(), native);
+  out = normalize(native);
+  return true;
+}
+
+// ---- the directory search --------------------------------------------
+
+// Matches a name against a pattern of "*" and "?", ignoring case.
+bool glob(const char* p, const char* n) {
+  const char* star = nullptr;
+  const char* resume = nullptr;
+  while (*n) {
+    if (*p == '*') {
+      star = p++;
+      resume = n;
+    } else if (*p && (*p == '?' || lower(*p) == lower(*n))) {
+      ++p;
+      ++n;
+    } else if (star) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (*p == '*') ++p;
+  return *p == '\0';
+}
+
+// The matching rules of the Windows search: "*.*" and "*" match every
+// name; a trailing ".*" also matches names without that extension; a
+// pattern that ends with "." matches names without a dot.
+bool matches(const std::string& pattern, const char* name) {
+  if (pattern == "*" || pattern == "*.*") return true;
+  if (pattern.size() > 1 && pattern.back() == '.' && pattern != "..") {
+    if (std::strchr(name, '.') != nullptr) return false;
+    std::string p = pattern;
+    while (!p.empty() && p.back() == '.') p.pop_back();
+    return glob(p.c_str(), name);
+  }
+  if (glob(pattern.c_str(), name)) return true;
+  std::size_t dot = pattern.rfind('.');
+  if (dot != std::string::npos && dot + 1 < pattern.size() &&
+      pattern.find_first_not_of('*', dot + 1) == std::string::npos)
+    return glob(pattern.substr(0, dot).c_str(), name);
+  return false;
+}
+
+struct Entry {
+  std::string name;
+  std::uint32_t attributes = 0;
+  struct statx_timestamp create {}, access{}, write{};
+  std::uint64_t size = 0;
+};
+
+struct Search {
+  DIR* dir = nullptr;
+  std::string pattern;
+  ~Search() {
+    if (dir) ::closedir(dir);
+  }
+};
+
+// Opens the search for a pattern. Returns null with the Win32 error set.
+std::unique_ptr<Search> open_search(const char* pattern) {
+  std::string native;
+  std::uint32_t error = 0;
+  if (!to_native(pattern, native, &error)) {
+    SetLastError(error);
+    return nullptr;
+  }
+  std::size_t slash = native.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : native.substr(0, slash + 1);
+  auto s = std::make_unique<Search>();
+  s->pattern = slash == std::string::npos ? native : native.substr(slash + 1);
+  if (s->pattern.empty()) {
+    SetLastError(kErrorFileNotFound);
+    return nullptr;
+  }
+  s->dir = ::opendir(dir.c_str());
+  if (s->dir == nullptr) {
+    int e = errno;
+    SetLastError(e == ENOENT || e == ENOTDIR ? kErrorPathNotFound : win32_error(e, dir));
+    return nullptr;
+  }
+  return s;
+}
+
+// The next matching entry. False (last error 18) at the end of the list.
+bool next_entry(Search& s, Entry& e) {
+  int fd = ::dirfd(s.dir);
+  while (struct dirent* d = ::readdir(s.dir)) {
+    if (!matches(s.pattern, d->d_name)) continue;
+    struct statx sx;
+    unsigned mask = STATX_BASIC_STATS | STATX_BTIME;
+    if (::statx(fd, d->d_name, 0, mask, &sx) != 0 &&
+        ::statx(fd, d->d_name, AT_SYMLINK_NOFOLLOW, mask, &sx) != 0)
+      continue;  // gone since it was listed
+    e.name = d->d_name;
+    e.attributes = 0;
+    bool dots = e.name == "." || e.name == "..";
+    if (S_ISDIR(sx.stx_mode)) e.attributes |= kAttrDirectory;
+    if ((sx.stx_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) e.attributes |= kAttrReadOnly;
+    if (e.name[0] == '.' && !dots) e.attributes |= kAttrHidden;
+    e.create = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_ctime;
+    e.access = sx.stx_atime;
+    e.write = sx.stx_mtime;
+    e.size = sx.stx_size;
+    return true;
+  }
+  SetLastError(kErrorNoMoreFiles);
+  return false;
+}
+
+FILETIME filetime(const struct statx_timestamp& t) {
+  // 100-nanosecond units since 1601-01-01: 11644473600 seconds before 1970.
+  std::uint64_t v = static_cast<std::uint64_t>(t.tv_sec + 11644473600LL) * 10000000u + t.tv_nsec / 100;
+  return FILETIME{static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(v >> 32)};
+}
+
+void fill(const Entry& e, WIN32_FIND_DATAA* d) {
+  std::memset(d, 0, sizeof *d);
+  d->dwFileAttributes = e.attributes;
+  d->ftCreationTime = filetime(e.create);
+  d->ftLastAccessTime = filetime(e.access);
+  d->ftLastWriteTime = filetime(e.write);
+  d->nFileSizeHigh = static_cast<std::uint32_t>(e.size >> 32);
+  d->nFileSizeLow = static_cast<std::uint32_t>(e.size);
+  std::snprintf(d->cFileName, sizeof d->cFileName, "%s", e.name.c_str());
+}
+
+void fill(const Entry& e, _finddata_t* d) {
+  std::memset(d, 0, sizeof *d);
+  d->attrib = e.attributes;
+  d->time_create = e.create.tv_sec;
+  d->time_access = e.access.tv_sec;
+  d->time_write = e.write.tv_sec;
+  d->size = e.size;
+  std::snprintf(d->name, sizeof d->name, "%s", e.name.c_str());
+}
+
+// The C run-time's searches, by handle (handle - 1 is the index).
+std::mutex searches_lock;
+std::vector<std::unique_ptr<Search>>& searches() {
+  static std::vector<std::unique_ptr<Search>> table;
+  return table;
+}
+
+Search* find_search(std::intptr_t handle) {
+  auto& t = searches();
+  if (handle < 1 || static_cast<std::size_t>(handle) > t.size()) return nullptr;
+  return t[handle - 1].get();
+}
+
+// The directory the program was started from.
+std::string program_directory() {
+  char buf[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return std::string();
+  return parent_of(std::string(buf, static_cast<std::size_t>(n)));
+}
+
+// The entries of a search path: separated by ";", or by ":" except the
+// colon of a drive letter at the start of an entry.
+std::vector<std::string> split_search_path(const std::string& list) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (char c : list) {
+    bool drive_colon = c == ':' && cur.size() == 1 && is_letter(cur[0]);
+    if (c == ';' || (c == ':' && !drive_colon)) {
+      if (!cur.empty()) out.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) out.push_back(cur);
+  return out;
+}
+
+bool is_file(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+// ---- Win32 ------------------------------------------------------------
+
+std::uint32_t GetCurrentDirectoryA(std::uint32_t size, char* buffer) {
+  std::string cwd = current_directory();
+  if (cwd.empty()) return fail_win32(errno, "."), 0;
+  return give(cwd, size, buffer, nullptr);
+}
+
+bool SetCurrentDirectoryA(const char* path) {
+  std::string native;
+  std::uint32_t error = 0;
+  if (!to_native(path, native, &error)) return SetLastError(error), false;
+  if (::chdir(native.c_str()) != 0) return fail_win32(errno, native);
+  return true;
+}
+
+std::uint32_t GetFullPathNameA(const char* name, std::uint32_t size, char* buffer, char** file_part) {
+  std::string full;
+  std::uint32_t error = 0;
+  if (!full_path(name, full, &error)) return SetLastError(error), 0;
+  return give(full, size, buffer, file_part);
+}
+
+std::uint32_t GetDriveTypeA(const char* root) {
+  if (root == nullptr) return kDriveFixed;
+  std::string native;
+  std::uint32_t error = 0;
+  if (!to_native(root, native, &error)) return kDriveNoRootDir;
+  return is_directory(native) ? kDriveFixed : kDriveNoRootDir;
+}
+
+bool GetDiskFreeSpaceA(const char* root, std::uint32_t* sectors_per_cluster,
+                       std::uint32_t* bytes_per_sector, std::uint32_t* free_clusters,
+                       std::uint32_t* total_clusters) {
+  std::string native = ".";
+  std::uint32_t error = 0;
+  if (root != nullptr && !to_native(root, native, &error)) return SetLastError(error), false;
+  struct statvfs sv;
+  if (::statvfs(native.c_str(), &sv) != 0) return fail_win32(errno, native);
+  // Clusters of the file system's fragment size, in 512-byte sectors where
+  // it is a multiple of 512; counts that do not fit 32 bits get larger
+  // clusters.
+  std::uint64_t unit = sv.f_frsize ? sv.f_frsize : sv.f_bsize;
+  std::uint64_t sector = unit % 512 == 0 ? 512 : unit;
+  std::uint64_t per_cluster = unit / sector;
+  std::uint64_t total = sv.f_blocks, avail = sv.f_bavail;
+  while (total > 0xFFFFFFFFu) {
+    per_cluster *= 2;
+    total /= 2;
+    avail /= 2;
+  }
+  *sectors_per_cluster = static_cast<std::uint32_t>(per_cluster);
+  *bytes_per_sector = static_cast<std::uint32_t>(sector);
+  *free_clusters = static_cast<std::uint32_t>(avail);
+  *total_clusters = static_cast<std::uint32_t>(total);
+  return true;
+}
+
+std::uint32_t GetLogicalDrives() {
+  std::uint32_t mask = 0;
+  for (char l = 'A'; l <= 'Z'; ++l) {
+    std::string root = drive_root(l);
+    if (!root.empty() && is_directory(root)) mask |= 1u << (l - 'A');
+  }
+  return mask;
+}
+
+bool CreateDirectoryA(const char* path, const void*) {
+  std::string native;
+  std::uint32_t error = 0;
+  if (!to_native(path, native, &error)) return SetLastError(error), false;
+  if (::mkdir(native.c_str(), 0777) != 0) return fail_win32(errno, native);
+  return true;
+}
+
+bool RemoveDirectoryA(const char* path) {
+  std::string native;
+  std::uint32_t error = 0;
+  if (!to_native(path, native, &error)) return SetLastError(error), false;
+  if (::rmdir(native.c_str()) != 0) {
+    // Linux says EEXIST or ENOTEMPTY for a directory that is not empty.
+    return fail_win32(errno == EEXIST ? ENOTEMPTY : errno, native);
+  }
+  return true;
+}
+
+bool DeleteFileA(const char* path) {
+  std::string native;
+  std::uint32_t error = 0;
+  if (!to_native(path, native, &error)) return SetLastError(error), false;
+  struct stat st;
+  if (::lstat(native.c_str(), &st) != 0) return fail_win32(errno, native);
+  if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && read_only(st)))
+    return SetLastError(kErrorAccessDenied), false;
+  if (::unlink(native.c_str()) != 0) return fail_win32(errno, native);
+  return true;
+}
+
+bool MoveFileA(const char* from, const char* to) {
+  std::string a, b;
+  std::uint32_t error = 0;
+  if (!to_native(from, a, &error) || !to_native(to, b, &error)) return SetLastError(error), false;
+  int e = posix::rename_no_replace(a, b);
+  if (e != 0) return fail_win32(e, e == ENOENT ? a : b);
+  return true;
+}
+
+bool SetFileAttributesA(const char* path, std::uint32_t attributes) {
+  std::string native;
+  std::uint32_t error = 0;
+  if (!to_native(path, native, &error)) return SetLastError(error), false;
+  struct stat st;
+  if (::stat(native.c_str(), &st) != 0) return fail_win32(errno, native);
+  // Read-only takes every write bit away; without it the owner's comes back.
+  // Hidden follows the name; the other bits have no counterpart.
+  mode_t mode = st.st_mode & 07777;
+  mode = (attributes & kAttrReadOnly) ? mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) : mode | S_IWUSR;
+  if (::chmod(native.c_str(), mode) != 0) return fail_win32(errno, native);
+  return true;
+}
+
+std::uint32_t SearchPathA(const char* path, const char* file, const char* extension,
+                          std::uint32_t size, char* buffer, char** file_part) {
+  if (file == nullptr || *file == '\0') return SetLastError(kErrorBadParameter), 0;
+  std::string name = file;
+  std::size_t last = name.find_last_of("/\\");
+  std::string final_part = last == std::string::npos ? name : name.substr(last + 1);
+  if (extension && *extension && final_part.find('.') == std::string::npos) name += extension;
+  std::vector<std::string> dirs;
+  bool direct = last != std::string::npos || has_drive(name);
+  if (!direct) {
+    if (path == nullptr) {
+      std::string exe = program_directory();
+      if (!exe.empty()) dirs.push_back(exe);
+      dirs.push_back(".");
+      if (const char* p = std::getenv("PATH"))
+        for (auto& d : split_search_path(p)) dirs.push_back(d);
+    } else {
+      dirs = split_search_path(path);
+    }
+  }
+  std::uint32_t error = 0;
+  if (direct) dirs.push_back(std::string());
+  for (const std::string& dir : dirs) {
+    std::string candidate = dir.empty() ? name : dir + "/" + name;
+    std::string full;
+    if (!full_path(candidate.c_str(), full, &error)) continue;
+    if (is_file(full)) return give(full, size, buffer, file_part);
+  }
+  SetLastError(kErrorFileNotFound);
+  return 0;
+}
+
+HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data) {
+  auto s = open_search(pattern);
+  if (!s) return kInvalidHandleValue;
+  Entry e;
+  if (!next_entry(*s, e)) {
+    SetLastError(kErrorFileNotFound);
+    return kInvalidHandleValue;
+  }
+  fill(e, data);
+  return s.release();
+}
+
+bool FindNextFileA(HANDLE search, WIN32_FIND_DATAA* data) {
+  if (search == nullptr || search == kInvalidHandleValue) return SetLastError(6), false;  // invalid handle
+  Entry e;
+  if (!next_entry(*static_cast<Search*>(search), e)) return false;
+  fill(e, data);
+  return true;
+}
+
+bool FindClose(HANDLE search) {
+  if (search == nullptr || search == kInvalidHandleValue) return SetLastError(6), false;
+  delete static_cast<Search*>(search);
+  return true;
+}
+
+// ---- C run-time -------------------------------------------------------
+
+std::intptr_t _findfirst(const char* pattern, _finddata_t* data) {
+  auto s = open_search(pattern);
+  Entry e;
+  if (!s || !next_entry(*s, e)) {
+    set_errno(GetLastError() == kErrorBadParameter ? kEINVAL : kENOENT);
+    return -1;
+  }
+  fill(e, data);
+  std::lock_guard<std::mutex> g(searches_lock);
+  auto& t = searches();
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (!t[i]) {
+      t[i] = std::move(s);
+      return static_cast<std::intptr_t>(i + 1);
+    }
+  }
+  t.push_back(std::move(s));
+  return static_cast<std::intptr_t>(t.size());
+}
+
+int _findnext(std::intptr_t handle, _finddata_t* data) {
+  Search* s;
+  {
+    std::lock_guard<std::mutex> g(searches_lock);
+    s = find_search(handle);
+  }
+  if (s == nullptr) return set_errno(kEINVAL), -1;
+  Entry e;
+  if (!next_entry(*s, e)) return set_errno(kENOENT), -1;
+  fill(e, data);
+  return 0;
+}
+
+int _findclose(std::intptr_t handle) {
+  std::lock_guard<std::mutex> g(searches_lock);
+  if (find_search(handle) == nullptr) return set_errno(kEINVAL), -1;
+  searches()[handle - 1].reset();
+  return 0;
+}
+
+int _access(const char* path, int mode) {
+  std::string native;
+  std::uint32_t error = 0;
+  if (!to_native(path, native, &error)) return fail_crt_name(error);
+  struct stat st;
+  if (::stat(native.c_str(), &st) != 0) return fail_crt(errno);
+  if ((mode & 2) && !S_ISDIR(st.st_mode) && read_only(st)) return set_errno(kEACCES), -1;
+  int want = ((mode & 2) ? W_OK : 0) | ((mode & 4) ? R_OK : 0);
+  if (want && ::access(native.c_str(), want) != 0) return fail_crt(errno);
+  return 0;
+}
+
+int _chdir(const char* path) {
+  std::string native;
+  std::uint32_t error = 0;
+  if (!to_native(path, native, &error)) return fail_crt_name(error);
+  if (::chdir(native.c_str()) != 0) return fail_crt(errno);
+  return 0;
+}
+
+char* _getcwd(char* buffer, int maxlen) {
+  std::string cwd = current_directory();
+  if (cwd.empty()) return fail_crt(errno), nullptr;
+  if (maxlen < 0 || cwd.size() + 1 > static_cast<std::size_t>(maxlen)) {
+    set_errno(kERANGE);
+    return nullptr;
+  }
+  if (buffer == nullptr) {
+    buffer = static_cast<char*>(std::malloc(static_cast<std::size_t>(maxlen)));
+    if (buffer == nullptr) return set_errno(kENOMEM), nullptr;
+  }
+  std::memcpy(buffer, cwd.c_str(), cwd.size() + 1);
+  return buffer;
+}
+
+int rename(const char* from, const char* to) {
+  std::string a, b;
+  std::uint32_t error = 0;
+  if (!to_native(from, a, &error) || !to_native(to, b, &error)) return fail_crt_name(error);
+  int e = posix::rename_no_replace(a, b);
+  if (e != 0) return fail_crt(e);
+  return 0;
+}
+
+int _unlink(const char* path) {
+  std::string native;
+  std::uint32_t error = 0;
+  if (!to_native(path, native, &error)) return fail_crt_name(error);
+  struct stat st;
+  if (::lstat(native.c_str(), &st) != 0) return fail_crt(errno);
+  if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && read_only(st))) return set_errno(kEACCES), -1;
+  if (::unlink(native.c_str()) != 0) return fail_crt(errno);
+  return 0;
+}
+
+int _utime(const char* path, const _utimbuf* times) {
+  std::string native;
+  std::uint32_t error = 0;
+  if (!to_native(path, native, &error)) return fail_crt_name(error);
+  struct timespec ts[2];
+  if (times == nullptr) {
+    ts[0].tv_nsec = ts[1].tv_nsec = UTIME_NOW;
+    ts[0].tv_sec = ts[1].tv_sec = 0;
+  } else {
+    if (times->actime < 0 || times->modtime < 0) return set_errno(kEINVAL), -1;
+    ts[0] = {static_cast<time_t>(times->actime), 0};
+    ts[1] = {static_cast<time_t>(times->modtime), 0};
+  }
+  if (::utimensat(AT_FDCWD, native.c_str(), ts, 0) != 0) return fail_crt(errno);
+  return 0;
+}
+
+}  // namespace plat

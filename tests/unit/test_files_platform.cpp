@@ -1,0 +1,220 @@
+// The platform layer's file-system calls on Linux: drive letters, names,
+// the Win32 error codes, the search and the no-replace rename.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "platform/errors.h"
+#include "platform/filesystem.h"
+#include "platform/posix/no_replace.h"
+#include "test_files_fixture.h"
+
+using namespace files_test;
+
+namespace {
+
+std::string full(const char* name) {
+  char buf[1024];
+  std::uint32_t n = plat::GetFullPathNameA(name, sizeof buf, buf, nullptr);
+  return n == 0 ? "<failed>" : std::string(buf, n);
+}
+
+}  // namespace
+
+TEST(PlatformNames, DrivesBackslashesAndDots) {
+  TempTree t;
+  CleanDrives drives;
+  drives.map('D', t.dir("d") + "/");
+  t.dir("d/x/y");
+  t.dir("here");
+  InDirectory in(t.path("here"));
+  struct Case {
+    const char* name;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"D:\\x\\y", t.path("d/x/y")},
+      {"d:/x/./y/../y/", t.path("d/x/y/")},
+      {"D:\\..\\..\\x", t.path("d/x")},     // ".." stops at the drive's root
+      {"D:\\", t.path("d/")},
+      {"D:", t.path("d")},                  // never visited: its root
+      {"D:x", t.path("d/x")},
+      {"C:\\tmp\\..\\etc", "/etc"},         // C is the root
+      {"sub\\file.txt   ", t.path("here/sub/file.txt")},
+      {"..\\here\\.", t.path("here")},
+      {"/a//b/", "/a/b/"},
+      {"Q:\\x", "<failed>"},                // no such drive
+      {"", "<failed>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(full(c.name), c.expected) << c.name;
+
+  // A drive's remembered directory, and the current directory on it.
+  char remembered[] = "=D:";
+  plat::SetEnvironmentVariableA(remembered, t.path("d/x").c_str());
+  EXPECT_EQ(full("D:y"), t.path("d/x/y"));
+  ASSERT_TRUE(plat::SetCurrentDirectoryA("D:\\x\\y"));
+  EXPECT_EQ(full("D:"), t.path("d/x/y"));
+  EXPECT_EQ(full("D:.."), t.path("d/x"));
+}
+
+TEST(PlatformNames, BuffersThatAreTooSmallGetTheSizeNeeded) {
+  TempTree t;
+  InDirectory in(t.root());
+  char small[4] = {'#', '#', '#', '#'};
+  std::uint32_t need = plat::GetCurrentDirectoryA(sizeof small, small);
+  EXPECT_EQ(need, t.root().size() + 1);
+  EXPECT_EQ(small[0], '#');
+  EXPECT_EQ(plat::GetFullPathNameA("abc", 0, nullptr, nullptr), t.path("abc").size() + 1);
+
+  plat::set_errno(0);
+  char buf[8];
+  EXPECT_EQ(plat::_getcwd(buf, sizeof buf), nullptr);
+  EXPECT_EQ(plat::get_errno(), 34);
+  char* text = plat::_getcwd(nullptr, static_cast<int>(t.root().size() + 1));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::string(text), t.root());
+  std::free(text);
+}
+
+TEST(PlatformErrors, Win32CodesAsWindowsSetsThem) {
+  TempTree t;
+  t.file("full/f.txt");
+  t.file("ro.txt");
+  t.read_only("ro.txt");
+  InDirectory in(t.root());
+  struct Call {
+    const char* what;
+    bool (*call)();
+    std::uint32_t error;
+  };
+  const Call calls[] = {
+      {"mkdir existing", [] { return plat::CreateDirectoryA("full", nullptr); }, 183},
+      {"mkdir no parent", [] { return plat::CreateDirectoryA("none\\x", nullptr); }, 3},
+      {"rmdir not empty", [] { return plat::RemoveDirectoryA("full"); }, 145},
+      {"rmdir missing", [] { return plat::RemoveDirectoryA("none"); }, 2},
+      {"rmdir a file", [] { return plat::RemoveDirectoryA("ro.txt"); }, 267},
+      {"delete read-only", [] { return plat::DeleteFileA("ro.txt"); }, 5},
+      {"delete a directory", [] { return plat::DeleteFileA("full"); }, 5},
+      {"delete missing", [] { return plat::DeleteFileA("none.txt"); }, 2},
+      {"delete in missing dir", [] { return plat::DeleteFileA("none\\x.txt"); }, 3},
+      {"cd missing", [] { return plat::SetCurrentDirectoryA("none"); }, 2},
+      {"cd no drive", [] { return plat::SetCurrentDirectoryA("Q:\\"); }, 3},
+      {"attributes missing", [] { return plat::SetFileAttributesA("none.txt", 1); }, 2},
+      {"move onto existing", [] { return plat::MoveFileA("ro.txt", "full\\f.txt"); }, 183},
+      {"move missing", [] { return plat::MoveFileA("none.txt", "x.txt"); }, 2},
+  };
+  for (const Call& c : calls) {
+    plat::SetLastError(0);
+    EXPECT_FALSE(c.call()) << c.what;
+    EXPECT_EQ(plat::GetLastError(), c.error) << c.what;
+  }
+  EXPECT_TRUE(t.exists("ro.txt"));
+}
+
+TEST(PlatformSearch, FindFileAndItsEndAndTimes) {
+  TempTree t;
+  std::string p = t.file("one.txt", "abc");
+  InDirectory in(t.root());
+  plat::WIN32_FIND_DATAA d;
+  plat::SetLastError(0);
+  EXPECT_EQ(plat::FindFirstFileA("*.none", &d), plat::kInvalidHandleValue);
+  EXPECT_EQ(plat::GetLastError(), 2u);
+  EXPECT_EQ(plat::FindFirstFileA("none\\*", &d), plat::kInvalidHandleValue);
+  EXPECT_EQ(plat::GetLastError(), 3u);
+
+  plat::_utimbuf times{1000000000, 1100000000};
+  ASSERT_EQ(plat::_utime("one.txt", &times), 0);
+  plat::HANDLE h = plat::FindFirstFileA("ONE.*", &d);
+  ASSERT_NE(h, plat::kInvalidHandleValue);
+  EXPECT_STREQ(d.cFileName, "one.txt");
+  EXPECT_EQ(d.nFileSizeLow, 3u);
+  std::uint64_t write = (std::uint64_t{d.ftLastWriteTime.dwHighDateTime} << 32) | d.ftLastWriteTime.dwLowDateTime;
+  EXPECT_EQ(write, (1100000000ull + 11644473600ull) * 10000000ull);
+  EXPECT_FALSE(plat::FindNextFileA(h, &d));
+  EXPECT_EQ(plat::GetLastError(), 18u);
+  EXPECT_TRUE(plat::FindClose(h));
+
+  plat::_finddata_t f;
+  std::intptr_t crt = plat::_findfirst("one.txt", &f);
+  ASSERT_GE(crt, 0);
+  EXPECT_EQ(f.time_access, 1000000000);
+  EXPECT_EQ(f.time_write, 1100000000);
+  EXPECT_EQ(plat::_findnext(crt, &f), -1);
+  EXPECT_EQ(plat::get_errno(), 2);
+  EXPECT_EQ(plat::_findclose(crt), 0);
+  EXPECT_EQ(plat::_findclose(crt), -1);  // closed already
+  EXPECT_EQ(plat::_findfirst("*.none", &f), -1);
+  EXPECT_EQ(plat::get_errno(), 2);
+}
+
+TEST(PlatformRename, NeverReplacesAndMovesDirectories) {
+  TempTree t;
+  t.file("a", "a");
+  t.file("b", "b");
+  t.file("dir/inside", "i");
+  InDirectory in(t.root());
+  EXPECT_EQ(plat::rename("a", "b"), -1);
+  EXPECT_EQ(plat::get_errno(), 17);
+  EXPECT_EQ(plat::rename("dir", "b"), -1);
+  EXPECT_EQ(plat::get_errno(), 17);
+  EXPECT_TRUE(plat::MoveFileA("dir", "moved"));
+  EXPECT_TRUE(t.exists("moved/inside"));
+  EXPECT_EQ(plat::rename("a", "moved\\a2"), 0);
+  EXPECT_TRUE(t.exists("moved/a2"));
+}
+
+TEST(PlatformSearchPath, ListsAndSizes) {
+  TempTree t;
+  t.file("one/tool");
+  t.file("two/tool.exe");
+  InDirectory in(t.root());
+  std::string list = t.path("one") + ";" + t.path("two");
+  char buf[1024];
+  std::uint32_t need = plat::SearchPathA(list.c_str(), "tool", nullptr, 0, nullptr, nullptr);
+  EXPECT_EQ(need, t.path("one/tool").size() + 1);
+  EXPECT_EQ(plat::SearchPathA(list.c_str(), "tool", nullptr, sizeof buf, buf, nullptr), need - 1);
+  EXPECT_EQ(std::string(buf), t.path("one/tool"));
+  // A default extension is added to a name without one.
+  EXPECT_EQ(plat::SearchPathA(t.path("two").c_str(), "tool", ".exe", sizeof buf, buf, nullptr),
+            t.path("two/tool.exe").size());
+  // A name with a directory is looked up by itself.
+  EXPECT_EQ(plat::SearchPathA(list.c_str(), "two\\tool.exe", nullptr, sizeof buf, buf, nullptr),
+            t.path("two/tool.exe").size());
+  // Directories are not files.
+  plat::SetLastError(0);
+  EXPECT_EQ(plat::SearchPathA(t.root().c_str(), "one", nullptr, sizeof buf, buf, nullptr), 0u);
+  EXPECT_EQ(plat::GetLastError(), 2u);
+}
+
+TEST(PlatformRename, FallbackWithoutTheKernelsNoReplaceNeverReplacesEither) {
+  TempTree t;
+  t.file("a", "a");
+  t.file("b", "b");
+  t.file("dir/inside", "i");
+  t.file("full/x", "x");
+  struct Case {
+    const char* from;
+    const char* to;
+    int result;
+  };
+  const Case cases[] = {
+      {"a", "b", EEXIST},
+      {"dir", "b", EEXIST},
+      {"dir", "full", EEXIST},
+      {"missing", "c", ENOENT},
+      {"a", "c", 0},
+      {"dir", "moved", 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(plat::posix::link_or_placeholder_rename(t.path(c.from), t.path(c.to)), c.result) << c.from;
+  EXPECT_EQ(contents_of(t.path("b")), "b");
+  EXPECT_EQ(contents_of(t.path("c")), "a");
+  EXPECT_EQ(contents_of(t.path("full/x")), "x");
+  EXPECT_EQ(contents_of(t.path("moved/inside")), "i");
+  EXPECT_FALSE(t.exists("a"));
+  EXPECT_FALSE(t.exists("dir"));
+}
