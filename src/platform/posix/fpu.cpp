@@ -232,10 +232,9 @@ TrapKind classify(int si_code, std::uint16_t unmasked) {
 }
 
 // Masks the exception in the interrupted thread's saved state, in both
-// units, so that the instruction completes with the masked result when the
-// handler returns. If the reported exception is not one the unit has
-// unmasked, every raised unmasked one is masked: each trap masks at least one
-// more exception, so an instruction cannot trap forever.
+// units. If the reported exception is not one the unit has unmasked, every
+// raised unmasked one is masked: each trap masks at least one more
+// exception, so an instruction cannot trap forever.
 void mask_in_context(ucontext_t* uc, bool simd, std::uint16_t bit, std::uint16_t unmasked) {
   auto* fp = uc->uc_mcontext.fpregs;
   if (!(bit & unmasked)) bit = unmasked ? unmasked : kX87Exceptions;
@@ -243,6 +242,178 @@ void mask_in_context(ucontext_t* uc, bool simd, std::uint16_t bit, std::uint16_t
   fp->mxcsr |= std::uint32_t{bit} << kMxcsrMaskShift;
   if (!simd && (fp->swd & ~fp->cwd & kX87Exceptions) == 0)
     fp->swd = static_cast<std::uint16_t>(fp->swd & ~(kX87ErrorSummary | kX87Busy));
+}
+
+// ---- resuming after an x87 trap ----
+//
+// The SSE unit traps on the instruction that raised the exception and
+// leaves its destination alone: with the exception masked, running that
+// instruction again gives the masked result. The x87 unit reports an
+// exception only at its next floating-point instruction, and the saved
+// state names the instruction that raised it. For an exception found before
+// computing (invalid, zero divide, denormal operand) and for a store to
+// memory, the raising instruction changed nothing: when it lies right
+// before the reporting one, the thread resumes at it. An inexact result is
+// already the masked one. For an overflow or underflow the x87 has written a
+// result with its exponent wrapped by 24576 into a register: that register
+// receives the masked result instead.
+
+constexpr int kExponentWrap = 24576;
+
+// An x87 instruction at code: its length, opcode byte (D8..DF) and ModRM.
+struct X87Instruction {
+  std::size_t length;
+  std::uint8_t opcode;
+  std::uint8_t modrm;
+};
+
+bool decode_x87(const std::uint8_t* code, X87Instruction& insn) {
+  std::size_t i = 0;
+  while (i < 15) {
+    std::uint8_t b = code[i];
+    bool legacy = b == 0x66 || b == 0x67 || b == 0xF2 || b == 0xF3 || b == 0x2E || b == 0x36 ||
+                  b == 0x3E || b == 0x26 || b == 0x64 || b == 0x65;
+    if (!legacy && (b & 0xF0) != 0x40) break;  // 0x40..0x4F: REX
+    ++i;
+  }
+  if (i >= 15 || code[i] < 0xD8 || code[i] > 0xDF) return false;
+  insn.opcode = code[i];
+  insn.modrm = code[i + 1];
+  std::size_t n = i + 2;
+  unsigned mod = insn.modrm >> 6, rm = insn.modrm & 7;
+  if (mod != 3) {
+    if (rm == 4) {
+      std::uint8_t sib = code[n++];
+      if (mod == 0 && (sib & 7) == 5) n += 4;
+    }
+    if (mod == 0 && rm == 5) n += 4;  // RIP-relative
+    if (mod == 1) n += 1;
+    if (mod == 2) n += 4;
+  }
+  insn.length = n;
+  return true;
+}
+
+bool stores_to_memory(const X87Instruction& insn) {
+  unsigned mod = insn.modrm >> 6, reg = (insn.modrm >> 3) & 7;
+  if (mod == 3) return false;
+  // fst/fstp m32 and m64, fist/fistp and fisttp of every width, fbstp.
+  switch (insn.opcode) {
+    case 0xD9: return reg == 2 || reg == 3;
+    case 0xDD: return reg == 1 || reg == 2 || reg == 3;
+    case 0xDB: return reg == 1 || reg == 2 || reg == 3;
+    case 0xDF: return reg == 1 || reg == 2 || reg == 3 || reg == 6 || reg == 7;
+    default: return false;
+  }
+}
+
+// The register (index from the top of the stack, after the instruction)
+// that holds an arithmetic instruction's result, or -1.
+int result_register(const X87Instruction& insn) {
+  unsigned mod = insn.modrm >> 6, rm = insn.modrm & 7;
+  switch (insn.opcode) {
+    case 0xD8: case 0xDA: return 0;
+    case 0xDC: return mod == 3 ? static_cast<int>(rm) : 0;
+    case 0xDE: return mod == 3 ? static_cast<int>(rm) - 1 : 0;  // the "p" forms pop
+    case 0xD9:
+      if (insn.modrm == 0xFD) return 0;                          // fscale
+      if (insn.modrm == 0xF1 || insn.modrm == 0xF9) return 0;    // fyl2x, fyl2xp1 pop
+      return -1;
+    default: return -1;
+  }
+}
+
+long double read_register(const _libc_fpxreg& r) {
+  long double v = 0;
+  std::memcpy(&v, &r, 10);
+  return v;
+}
+
+void write_register(_libc_fpxreg& r, long double v) { std::memcpy(&r, &v, 10); }
+
+// The masked response to an overflow: an infinity, or the largest finite
+// value of the precision, by the rounding direction and the sign.
+long double masked_overflow(bool negative, std::uint16_t cw) {
+  unsigned rc = (cw & kX87Rc) >> kX87RcShift;  // 0 nearest, 1 down, 2 up, 3 toward zero
+  bool to_infinity = rc == 0 || (rc == 1 && negative) || (rc == 2 && !negative);
+  struct {
+    std::uint64_t significand;
+    std::uint16_t sign_exponent;
+  } bits{};
+  if (to_infinity) {
+    bits.significand = std::uint64_t{1} << 63;
+    bits.sign_exponent = 0x7FFF;
+  } else {
+    static constexpr int kPrecisionBits[4] = {24, 64, 53, 64};
+    int p = kPrecisionBits[(cw & kX87Pc) >> 8];
+    bits.significand = ~std::uint64_t{0} << (64 - p);
+    bits.sign_exponent = 0x7FFE;
+  }
+  if (negative) bits.sign_exponent |= 0x8000;
+  long double v = 0;
+  std::memcpy(&v, &bits, 10);
+  return v;
+}
+
+// The masked response to an underflow: the wrapped result scaled back, so
+// that it rounds into the denormal range, in the thread's rounding direction.
+long double masked_underflow(long double wrapped, std::uint16_t cw) {
+  std::uint16_t scaling_cw = static_cast<std::uint16_t>(cw | kX87Exceptions);
+  std::uint16_t saved;
+  long double scale = -kExponentWrap;
+  long double result;
+  asm volatile("fnstcw %0" : "=m"(saved));
+  asm volatile("fldcw %0" : : "m"(scaling_cw));
+  asm volatile("fscale" : "=t"(result) : "0"(wrapped), "u"(scale));
+  asm volatile("fnclex; fldcw %0" : : "m"(saved));
+  return result;
+}
+
+// Whether a store to memory pops the register stack (fstp, fistp, fisttp,
+// fbstp).
+bool store_pops(const X87Instruction& insn) {
+  unsigned reg = (insn.modrm >> 3) & 7;
+  if (insn.opcode == 0xDF) return reg == 1 || reg == 3 || reg == 6 || reg == 7;
+  return reg == 1 || reg == 3;
+}
+
+// A store whose exception the x87 reported instructions later: what it
+// stored has been used by then, and writing the destination now could hit
+// memory that belongs to others since. Its pop is done, so that the
+// register stack stays balanced.
+void pop_late(_libc_fpstate* fp) {
+  unsigned top = (fp->swd >> 11) & 7;
+  for (int i = 0; i < 7; ++i) fp->_st[i] = fp->_st[i + 1];
+  fp->ftw = static_cast<std::uint16_t>(fp->ftw & ~(1u << top));
+  fp->swd = static_cast<std::uint16_t>((fp->swd & ~0x3800) | (((top + 1) & 7) << 11));
+}
+
+// Makes the interrupted thread go on with the masked result of the x87
+// instruction that raised the exception.
+void resume_x87(ucontext_t* uc, const TrapKind& trap) {
+  auto* fp = uc->uc_mcontext.fpregs;
+  auto raising = static_cast<std::uintptr_t>(fp->rip);
+  auto reporting = static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[REG_RIP]);
+  X87Instruction insn{};
+  if (raising == 0 || !decode_x87(reinterpret_cast<const std::uint8_t*>(raising), insn)) return;
+  bool before_computing = trap.code == kFpeInvalid || trap.code == kFpeZeroDivide || trap.code == kFpeDenormal;
+  if ((before_computing || stores_to_memory(insn)) && raising + insn.length == reporting) {
+    uc->uc_mcontext.gregs[REG_RIP] = static_cast<greg_t>(raising);
+    return;
+  }
+  if (stores_to_memory(insn)) {
+    if (store_pops(insn)) pop_late(fp);
+    return;
+  }
+  if (before_computing) return;
+  if (trap.code != kFpeOverflow && trap.code != kFpeUnderflow) return;
+  int reg = result_register(insn);
+  if (reg < 0 || reg > 7) return;
+  long double wrapped = read_register(fp->_st[reg]);
+  long double masked = trap.code == kFpeOverflow ? masked_overflow(wrapped < 0, fp->cwd)
+                                                 : masked_underflow(wrapped, fp->cwd);
+  write_register(fp->_st[reg], masked);
+  if (trap.code == kFpeOverflow) fp->swd = static_cast<std::uint16_t>(fp->swd | 0x20);  // inexact too
 }
 
 void set_default_action() {
@@ -280,6 +451,7 @@ void on_sigfpe(int, siginfo_t* info, void* context) {
     set_default_action();
     handler(kSIGFPE, trap.code);
   }
+  if (!simd) resume_x87(uc, trap);
   mask_in_context(uc, simd, trap.bit, unmasked);
 }
 
