@@ -323,8 +323,6 @@ TEST(GeneralHandler, ReportsAWrongSignalAndGoesOn) {
       "ieee_handler () / general_handler () ERROR: num = 87 not valid\n");
 }
 
-
-
 TEST(IeeeHandlerTrap, AnX87StoreReportedLaterLeavesTheStackBalanced) {
   // The x87 reports the overflow of this store only after the value has
   // been copied on: the copy is not the masked value, but the store's pop
