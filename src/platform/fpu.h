@@ -114,12 +114,12 @@ using FpeHandler = void (*)(int sig, int code);
 
 // The special handler values: the default action, ignoring, and the
 // failure result.
-FpeHandler sig_dfl();
-FpeHandler sig_ign();
-FpeHandler sig_err();
+FpeHandler sigfpe_default();
+FpeHandler sigfpe_ignore();
+FpeHandler sigfpe_error();
 
 // Installs handler for SIGFPE and returns the one installed before. Any
-// other signal number gives sig_err() and errno 22.
+// other signal number gives sigfpe_error() and errno 22.
 //
 // A floating-point trap calls the handler with (kSIGFPE, code). As the C
 // run-time does, the action returns to the default before the handler is

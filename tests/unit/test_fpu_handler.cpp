@@ -35,7 +35,7 @@ std::uint32_t masks() { return plat::_controlfp(0, 0) & plat::kMcwEm; }
 
 // Whether general_handler is installed for SIGFPE (and leaves it installed).
 bool general_handler_installed() {
-  plat::FpeHandler h = plat::signal(plat::kSIGFPE, plat::sig_dfl());
+  plat::FpeHandler h = plat::signal(plat::kSIGFPE, plat::sigfpe_default());
   plat::signal(plat::kSIGFPE, h);
   return h == &dravport::fpu::general_handler;
 }
@@ -106,7 +106,7 @@ TEST(IeeeHandler, ZeroOrOneMasksAndStillInstallsTheHandler) {
         EXPECT_EQ(handler("set", "overflow", 1), P);
         EXPECT_EQ(masks(), plat::kMcwEm);
         EXPECT_EQ(handler("get", "overflow"), 1);
-        plat::signal(plat::kSIGFPE, plat::sig_dfl());
+        plat::signal(plat::kSIGFPE, plat::sigfpe_default());
         EXPECT_EQ(handler("set", "division", 0), 0);
         EXPECT_TRUE(general_handler_installed());
         EXPECT_EQ(masks(), plat::kMcwEm);
@@ -310,6 +310,21 @@ TEST(IeeeHandlerTrap, WithoutAHandlerATrapEndsTheProcess) {
         overflow_op();
       },
       "", SIGFPE);
+}
+
+TEST(FpeSignal, IgnoreGoesOnWithoutACallAndOtherSignalsAreRefused) {
+  in_child(
+      [] {
+        EXPECT_EQ(plat::signal(plat::kSIGFPE, plat::sigfpe_ignore()), plat::sigfpe_default());
+        plat::_controlfp(0, plat::kEmOverflow);
+        EXPECT_EQ(overflow_op(), std::numeric_limits<double>::infinity());
+        EXPECT_EQ(plat::signal(plat::kSIGFPE, plat::sigfpe_default()), plat::sigfpe_ignore());
+        plat::set_errno(0);
+        EXPECT_EQ(plat::signal(11, plat::sigfpe_ignore()), plat::sigfpe_error());
+        EXPECT_EQ(plat::get_errno(), 22);
+        std::printf("went on\n");
+      },
+      "went on\n");
 }
 
 TEST(GeneralHandler, ReportsAWrongSignalAndGoesOn) {

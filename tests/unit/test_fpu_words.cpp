@@ -115,7 +115,7 @@ TEST(SavedSettings, SetSavesAllBitsAppliesTheMasksAndReturnsTheLowHalf) {
     reset_fp();
     std::int16_t cw = 0x0C7F;  // toward zero, 24-bit precision: C run-time 0x2031F
     SETCONTROLFPQQ(&cw);
-    std::int32_t high = 0x7FF8031B;  // high bits, up, 53-bit, overflow unmasked
+    std::int32_t high = 0x7FF9011B;  // high bits, down, 53-bit, overflow unmasked
     std::int32_t old = FOR_SET_FPE(&high);
     std::int32_t now = FOR_GET_FPE();
     std::uint32_t word = plat::_controlfp(0, 0);
@@ -126,7 +126,7 @@ TEST(SavedSettings, SetSavesAllBitsAppliesTheMasksAndReturnsTheLowHalf) {
   });
   // The old settings were read on first use (0xA031F) and
   // only their low 16 bits come back; rounding and precision stay.
-  EXPECT_EQ(r.out, "31f 7ff8031b a031b 31b\n");
+  EXPECT_EQ(r.out, "31f 7ff9011b a031b 11b\n");
 }
 
 TEST(Matherrqq, NamesTheErrorTypeAndClearsRetcode) {

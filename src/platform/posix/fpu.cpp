@@ -457,14 +457,14 @@ void on_sigfpe(int, siginfo_t* info, void* context) {
 
 }  // namespace
 
-FpeHandler sig_dfl() { return nullptr; }
-FpeHandler sig_ign() { return reinterpret_cast<FpeHandler>(kIgnValue); }
-FpeHandler sig_err() { return reinterpret_cast<FpeHandler>(kErrValue); }
+FpeHandler sigfpe_default() { return nullptr; }
+FpeHandler sigfpe_ignore() { return reinterpret_cast<FpeHandler>(kIgnValue); }
+FpeHandler sigfpe_error() { return reinterpret_cast<FpeHandler>(kErrValue); }
 
 FpeHandler signal(int sig, FpeHandler handler) {
-  if (sig != kSIGFPE || handler == sig_err()) {
+  if (sig != kSIGFPE || handler == sigfpe_error()) {
     set_errno(kEINVAL);
-    return sig_err();
+    return sigfpe_error();
   }
   FpeHandler before = installed.exchange(handler);
   struct sigaction sa {};
