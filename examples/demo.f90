@@ -8,4 +8,5 @@ program demo
   call demo_intrinsics()
   call demo_time()
   call demo_files()
+  call demo_fpu()
 end program demo

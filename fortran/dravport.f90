@@ -759,6 +759,76 @@ module dravport
   end interface
 
   ! ---- fpu: IEEE flags and handlers, control and status words ------------
+  interface
+    integer(4) function ieee_flags(action, mode, in, out)
+      character(len=*), intent(in) :: action, mode, in
+      character(len=*), intent(inout) :: out
+    end function ieee_flags
+  end interface
+
+  ! IEEE_HANDLER takes the procedure to attach, or a handler value as an
+  ! INTEGER(8) (0 or 1: no procedure, the exceptions are masked; -1: abort),
+  ! through the IEEE_HANDLER_VALUE entry point. Handler values are addresses,
+  ! 64-bit here. The procedure is called with two INTEGER(4) values by value:
+  !   subroutine on_trap(sig, code)
+  !     integer(4), value :: sig, code
+  interface ieee_handler
+    integer(8) function ieee_handler(action, exception, handler)
+      character(len=*), intent(in) :: action, exception
+      external :: handler
+    end function ieee_handler
+
+    integer(8) function ieee_handler_value(action, exception, handler)
+      character(len=*), intent(in) :: action, exception
+      integer(8), value, intent(in) :: handler
+    end function ieee_handler_value
+  end interface ieee_handler
+
+  interface
+    subroutine getcontrolfpqq(cw)
+      integer(2), intent(out) :: cw
+    end subroutine getcontrolfpqq
+
+    subroutine scwrqq(cw)
+      integer(2), intent(out) :: cw
+    end subroutine scwrqq
+
+    subroutine setcontrolfpqq(cw)
+      integer(2), intent(in) :: cw
+    end subroutine setcontrolfpqq
+
+    subroutine lcwrqq(cw)
+      integer(2), intent(in) :: cw
+    end subroutine lcwrqq
+
+    subroutine getstatusfpqq(sw)
+      integer(2), intent(out) :: sw
+    end subroutine getstatusfpqq
+
+    subroutine sswrqq(sw)
+      integer(2), intent(out) :: sw
+    end subroutine sswrqq
+
+    integer(4) function for_get_fpe()
+    end function for_get_fpe
+
+    integer(4) function for_set_fpe(new)
+      integer(4), intent(in) :: new
+    end function for_set_fpe
+
+    ! NAME ends at a zero byte (char(0)); LENGTH is not read; the first
+    ! INTEGER(2) of INFO is the error type.
+    subroutine matherrqq(name, length, info, retcode)
+      character(len=*), intent(in) :: name
+      integer(2), intent(in) :: length
+      type(*), intent(inout) :: info
+      integer(2), intent(out) :: retcode
+    end subroutine matherrqq
+
+    subroutine for_check_flawed_talvern()
+    end subroutine for_check_flawed_talvern
+  end interface
+
 
   ! ---- mb: multibyte text ------------------------------------------------
 

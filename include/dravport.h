@@ -453,6 +453,70 @@ void ranget(int32_t* v);
 
 /* ---- fpu: IEEE flags and handlers, control and status words ------------- */
 
+/* The floating-point words belong to the calling thread. On x86_64 the
+ * program's arithmetic runs in the SSE unit and extended precision in the
+ * x87: rounding and exception masks act on both, precision on the x87 alone;
+ * the flags reported are those raised in either unit.
+ *
+ * IEEE_FLAGS(action, mode, in, out): action "get", "set", "clear" or
+ * "clearall"; mode "direction", "precision", "exception" or "mask"; in a
+ * direction ("nearest", "tozero", "negative", "positive"), a precision
+ * ("extended", "double", "single") or an exception ("inexact", "division",
+ * "underflow", "overflow", "invalid", "all", "common"). Words are lower case
+ * and end at the first blank. out is blank-filled on every call and
+ * receives the name a get reports. Get direction returns 0 nearest,
+ * 1 negative, 2 positive, 3 tozero; get precision 0 single, 2 double,
+ * 3 extended (-1 when the x87 holds its reserved precision setting); get
+ * exception the raised flags (0x01 invalid, 0x04 division, 0x08 overflow,
+ * 0x10 underflow, 0x20 inexact); get mask the masked exceptions (0x01
+ * inexact, 0x02 underflow, 0x04 overflow, 0x08 division, 0x10 invalid).
+ * Set mask enables the traps of the named exceptions; clear mask masks all. */
+int32_t IEEE_FLAGS(const char* action, const char* mode, const char* in, char* out,
+                   size_t action_len, size_t mode_len, size_t in_len, size_t out_len);
+
+/* IEEE_HANDLER(action, exception, handler): action "get", "set" or "clear",
+ * exception as for IEEE_FLAGS, in any case. handler is a procedure's address
+ * (64-bit here), or 0 or 1 (no procedure: the exceptions are masked), or -1
+ * (the process aborts). Set unmasks the exceptions' traps in the calling
+ * thread and attaches the procedure for every thread; a trap calls it with
+ * the two int32_t values 8 and the exception's code (0x81 invalid,
+ * 0x83 division, 0x84 overflow, 0x85 underflow, 0x86 inexact), by value.
+ * When it returns, the program goes on with the result the masked exception
+ * gives, and that exception stays masked in the thread. Returns the slot's
+ * previous value, or 12 (errno 12) when memory runs out.
+ * IEEE_HANDLER_VALUE is the same entry point; the Fortran module calls it
+ * for a handler given as an INTEGER(8) value. */
+intptr_t IEEE_HANDLER(const char* action, const char* exception, intptr_t handler,
+                      size_t action_len, size_t exception_len);
+intptr_t IEEE_HANDLER_VALUE(const char* action, const char* exception, intptr_t handler,
+                            size_t action_len, size_t exception_len);
+
+/* The x87 control word (16-bit layout): masks 0x3F, precision 0x300,
+ * rounding 0xC00, infinity control 0x1000. GETCONTROLFPQQ and SCWRQQ store
+ * it; SETCONTROLFPQQ and LCWRQQ load it unchanged (the SSE unit takes its
+ * masks and rounding from it). */
+void GETCONTROLFPQQ(int16_t* cw);
+void SCWRQQ(int16_t* cw);
+void SETCONTROLFPQQ(const int16_t* cw);
+void LCWRQQ(const int16_t* cw);
+/* The x87 status word (16-bit layout), with the flags raised in the SSE
+ * unit as well; no flag is lowered. */
+void GETSTATUSFPQQ(int16_t* sw);
+void SSWRQQ(int16_t* sw);
+/* The saved exception settings (C run-time control-word encoding): read
+ * from the control word on first use, changed only by FOR_SET_FPE, which
+ * also applies the exception masks of new_settings and returns the low
+ * 16 bits of the settings saved before. Process-wide. */
+int32_t FOR_GET_FPE(void);
+int32_t FOR_SET_FPE(const int32_t* new_settings);
+/* Writes " name: error type\n" to standard output for the error type in
+ * info[0] (1 to 6; any other is "Unknown error" and is set to 0) and sets
+ * retcode to 0. name ends at its zero byte (at most 64 characters are
+ * shown); length is not read. */
+void MATHERRQQ(const char* name, const int16_t* length, int16_t* info, int16_t* retcode);
+/* Does nothing. */
+void FOR_CHECK_FLAWED_TALVERN(void);
+
 /* ---- mb: multibyte text -------------------------------------------------- */
 
 /* ---- nls: locales and formatting ----------------------------------------- */
