@@ -247,8 +247,10 @@ bool ReadConsoleA(HANDLE console, void* buffer, std::uint32_t size, std::uint32_
       return false;
     }
     count = static_cast<std::uint32_t>(got);
-    if ((t.c_lflag & ICANON) && count > 0 && bytes[count - 1] == '\n') {
-      // The line end of a console line: carriage return, line feed.
+    if ((t.c_lflag & ICANON) && count > 0 && (bytes[count - 1] == '\n' || bytes[count - 1] == '\r')) {
+      // The line end of a console line: carriage return, line feed. (A
+      // carriage return ends the data when it was typed ahead while the
+      // terminal was not translating it.)
       bytes[count - 1] = '\r';
       if (count < size)
         bytes[count++] = '\n';
