@@ -44,6 +44,13 @@ void wait_for_test(int fd) {
   (void)ignored;
 }
 
+// In a child of run_in_child: waits until the input the test gives it has
+// arrived (the test's write would fail if the child ended before it).
+void wait_for_input() {
+  pollfd input{0, POLLIN, 0};
+  poll(&input, 1, 10000);
+}
+
 bool same_modes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
          std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
@@ -208,23 +215,41 @@ std::string getcharqq() {
 // ---- GETSTRQQ --------------------------------------------------------------
 
 TEST(Getstrqq, ReadsATypedLineWithEchoAndPutsTheModesBack) {
-  // The terminal starts without echo, so that the echo the test sees is
-  // the one GETSTRQQ switched on.
-  PtyChild child([](int out, int) {
-    set_lflags(ICANON | ISIG, ECHO);
-    termios before{};
-    tcgetattr(0, &before);
-    report(out, getstrqq(8));
-    termios after{};
-    tcgetattr(0, &after);
-    report(out, same_modes(before, after) ? "restored" : "changed");
-  });
-  ASSERT_TRUE(child.wait_for_lflags(ECHO | ICANON | ISIG, 0));
-  child.type("abc\r");
-  EXPECT_EQ(child.next_report(), "3|abc     |");
-  EXPECT_EQ(child.next_report(), "restored");
-  EXPECT_EQ(child.finish(), 0);
-  EXPECT_NE(child.screen().find("abc"), std::string::npos) << child.screen();
+  // The terminal starts in modes without echo, so that the echo the test
+  // sees is the one GETSTRQQ switched on; every setting comes back after.
+  struct Start {
+    const char* name;
+    void (*prepare)(termios&);
+  };
+  const Start starts[] = {
+      {"line mode without echo", [](termios& t) { t.c_lflag = (t.c_lflag | ICANON | ISIG) & ~ECHO; }},
+      {"raw with a read timeout",
+       [](termios& t) {
+         cfmakeraw(&t);
+         t.c_cc[VMIN] = 0;
+         t.c_cc[VTIME] = 3;
+       }},
+  };
+  for (const Start& start : starts) {
+    PtyChild child([&](int out, int) {
+      termios before{};
+      tcgetattr(0, &before);
+      start.prepare(before);
+      tcsetattr(0, TCSANOW, &before);
+      report(out, "ready");
+      report(out, getstrqq(8));
+      termios after{};
+      tcgetattr(0, &after);
+      report(out, same_modes(before, after) ? "restored" : "changed");
+    });
+    ASSERT_EQ(child.next_report(), "ready");
+    ASSERT_TRUE(child.wait_for_lflags(ECHO | ICANON | ISIG, 0)) << start.name;
+    child.type("abc\r");
+    EXPECT_EQ(child.next_report(), "3|abc     |") << start.name;
+    EXPECT_EQ(child.next_report(), "restored") << start.name;
+    EXPECT_EQ(child.finish(), 0);
+    EXPECT_NE(child.screen().find("abc"), std::string::npos) << start.name << child.screen();
+  }
 }
 
 TEST(Getstrqq, UsesTheTerminalsLineEditing) {
@@ -241,8 +266,10 @@ TEST(Getstrqq, UsesTheTerminalsLineEditing) {
 TEST(Getstrqq, ALineLongerThanTheBufferComesInPieces) {
   PtyChild child([](int out, int) {
     set_lflags(ICANON | ISIG, ECHO);
+    report(out, "ready");
     for (int i = 0; i < 5; ++i) report(out, getstrqq(2));
   });
+  ASSERT_EQ(child.next_report(), "ready");
   ASSERT_TRUE(child.wait_for_lflags(ECHO, 0));
   child.type("abcdef\r");
   EXPECT_EQ(child.next_report(), "2|ab|");
@@ -260,9 +287,11 @@ TEST(Getstrqq, ALineThatLeavesRoomOnlyForTheCarriageReturn) {
   // The line feed is taken with the line: the next call reads the next line.
   PtyChild child([](int out, int) {
     set_lflags(ICANON | ISIG, ECHO);
+    report(out, "ready");
     report(out, getstrqq(4));
     report(out, getstrqq(4));
   });
+  ASSERT_EQ(child.next_report(), "ready");
   ASSERT_TRUE(child.wait_for_lflags(ECHO, 0));
   child.type("abc\r");
   EXPECT_EQ(child.next_report(), "3|abc |");
@@ -284,29 +313,10 @@ TEST(Getstrqq, EndOfInputAndAnEmptyBuffer) {
   EXPECT_EQ(child.finish(), 0);
 }
 
-TEST(Getstrqq, FromRawModeEverySettingComesBack) {
-  PtyChild child([](int out, int) {
-    termios raw{};
-    tcgetattr(0, &raw);
-    cfmakeraw(&raw);
-    raw.c_cc[VMIN] = 0;
-    raw.c_cc[VTIME] = 3;
-    tcsetattr(0, TCSANOW, &raw);
-    report(out, getstrqq(6));
-    termios after{};
-    tcgetattr(0, &after);
-    report(out, same_modes(raw, after) ? "restored" : "changed");
-  });
-  ASSERT_TRUE(child.wait_for_lflags(ICANON | ECHO | ISIG, 0));
-  child.type("hello\r");
-  EXPECT_EQ(child.next_report(), "5|hello |");
-  EXPECT_EQ(child.next_report(), "restored");
-  EXPECT_EQ(child.finish(), 0);
-}
-
 TEST(Getstrqq, RedirectedInputGivesZeroAndABlankBuffer) {
   auto r = run_in_child(
       [] {
+        wait_for_input();
         std::string b = getstrqq(6);
         std::printf("%s", b.c_str());
       },
@@ -414,6 +424,7 @@ TEST(Getcharqq, WithoutATerminalReadsStandardInput) {
   auto r = run_in_child(
       [] {
         setsid();  // no controlling terminal
+        wait_for_input();
         std::string first = PEEKCHARQQ() ? "waiting" : "none";
         std::string a = getcharqq(), b = getcharqq(), c = getcharqq();
         std::string last = PEEKCHARQQ() ? "waiting" : "none";
