@@ -23,19 +23,21 @@ std::uint64_t load64(const unsigned char* p) {
 // Nonzero when some byte of w is zero.
 std::uint64_t has_zero_byte(std::uint64_t w) { return (w - kOnes) & ~w & kHighs; }
 
-// Scans s[0, n) from the end for the last byte for which hit(byte) holds,
-// a block of 32 bytes at a time: block_has_hit(w) tells whether any byte of
-// the 8-byte word w could be one. Returns its index + 1, or 0 when none.
-template <typename BlockTest, typename ByteTest>
-std::size_t scan_back(const unsigned char* s, std::size_t n, BlockTest block_has_hit, ByteTest hit) {
+// Scans s[0, n) from the end for the last byte for which hit(byte) holds:
+// 64 bytes at a time, then the 8-byte word, then the byte. word_has_hit(w)
+// is nonzero exactly when some byte of the word w is a hit. Returns the
+// byte's index + 1, or 0 when there is none.
+template <typename WordTest, typename ByteTest>
+std::size_t scan_back(const unsigned char* s, std::size_t n, WordTest word_has_hit, ByteTest hit) {
   std::size_t i = n;
-  while (i >= 32) {
-    const unsigned char* b = s + i - 32;
-    if (block_has_hit(load64(b)) | block_has_hit(load64(b + 8)) | block_has_hit(load64(b + 16)) |
-        block_has_hit(load64(b + 24)))
-      break;
-    i -= 32;
+  while (i >= 64) {
+    const unsigned char* b = s + i - 64;
+    std::uint64_t any = 0;
+    for (int k = 0; k < 64; k += 8) any |= word_has_hit(load64(b + k));
+    if (any) break;
+    i -= 64;
   }
+  while (i >= 8 && !word_has_hit(load64(s + i - 8))) i -= 8;
   while (i > 0 && !hit(s[i - 1])) --i;
   return i;
 }
