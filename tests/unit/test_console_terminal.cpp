@@ -466,3 +466,38 @@ TEST(Beepqq, WithoutATerminalOnlyWaits) {
   EXPECT_EQ(r.out, "1 1 20");
   EXPECT_EQ(r.err, "");
 }
+
+// ---- the routines as a Fortran program calls them ------------------------------
+
+#ifdef CONSOLE_KEYS_PROGRAM
+
+TEST(FortranProgram, ReadsALineAndAKeyOnATerminal) {
+  PtyChild child([](int, int) {
+    execl(CONSOLE_KEYS_PROGRAM, CONSOLE_KEYS_PROGRAM, static_cast<char*>(nullptr));
+    _exit(127);
+  });
+  child.type("abc\r");
+  ASSERT_TRUE(child.wait_for_screen("getstrqq 3 \"abc   \"\r\n")) << child.screen();
+  ASSERT_TRUE(child.wait_for_lflags(0, ICANON | ECHO));
+  child.type("x");
+  int status = child.finish();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::string& screen = child.screen();
+  EXPECT_NE(screen.find("getcharqq 120\r\npeekcharqq F\r\n"), std::string::npos) << screen;
+  // The key was not echoed: "x" shows nowhere.
+  EXPECT_EQ(screen.find('x'), std::string::npos) << screen;
+}
+
+TEST(FortranProgram, WithRedirectedInput) {
+  auto r = run_in_child(
+      [] {
+        setsid();
+        wait_for_input();
+        execl(CONSOLE_KEYS_PROGRAM, CONSOLE_KEYS_PROGRAM, static_cast<char*>(nullptr));
+        _exit(127);
+      },
+      "x");
+  EXPECT_EQ(r.out, "getstrqq 0 \"      \"\ngetcharqq 120\npeekcharqq F\n");
+}
+
+#endif
