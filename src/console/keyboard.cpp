@@ -17,7 +17,6 @@ constexpr std::uint32_t kLineReadingMode =
 // Each thread's console-input state, zero when the thread starts.
 struct ConsoleState {
   std::int32_t prepared;
-  std::uint32_t input_mode;  // the mode this thread last set
   plat::HANDLE input;
   plat::HANDLE output;
 };
@@ -35,7 +34,6 @@ bool prepare(ConsoleState& s) {
   if (!plat::GetConsoleMode(input, &mode)) return false;
   s.input = input;
   s.output = output;
-  s.input_mode = mode;
   s.prepared = 1;
   return true;
 }
@@ -47,7 +45,6 @@ long read_line(ConsoleState& s, char* buffer, std::uint32_t size) {
   std::uint32_t saved = 0;
   if (!plat::GetConsoleMode(s.input, &saved)) return -1;
   if (!plat::SetConsoleMode(s.input, kLineReadingMode)) return -1;
-  s.input_mode = kLineReadingMode;
   std::uint32_t got = 0;
   long n = -1;
   if (plat::ReadConsoleA(s.input, buffer, size, &got, nullptr)) {

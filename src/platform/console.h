@@ -58,9 +58,6 @@ bool ReadConsoleA(HANDLE console, void* buffer, std::uint32_t size, std::uint32_
 // the call waits the duration.
 bool Beep(std::uint32_t frequency, std::uint32_t duration);
 
-// Waits the given number of milliseconds.
-void Sleep(std::uint32_t milliseconds);
-
 // Reads one keystroke from the keyboard without echo and without waiting
 // for a line end; Enter gives 13, the erase key 8, control keys their
 // codes. The keyboard is standard input when that is a terminal, else the

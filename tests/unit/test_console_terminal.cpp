@@ -313,6 +313,21 @@ TEST(Getstrqq, EndOfInputAndAnEmptyBuffer) {
   EXPECT_EQ(child.finish(), 0);
 }
 
+TEST(Getstrqq, EachThreadPreparesItsOwnState) {
+  PtyChild child([](int out, int) {
+    for (int i = 0; i < 2; ++i) {
+      std::thread reader([out] { report(out, getstrqq(4)); });
+      reader.join();
+    }
+    report(out, getstrqq(4));
+  });
+  child.type("one\rtwo\rsix\r");
+  EXPECT_EQ(child.next_report(), "3|one |");
+  EXPECT_EQ(child.next_report(), "3|two |");
+  EXPECT_EQ(child.next_report(), "3|six |");
+  EXPECT_EQ(child.finish(), 0);
+}
+
 TEST(Getstrqq, RedirectedInputGivesZeroAndABlankBuffer) {
   auto r = run_in_child(
       [] {

@@ -262,12 +262,6 @@ bool ReadConsoleA(HANDLE console, void* buffer, std::uint32_t size, std::uint32_
   return true;
 }
 
-void Sleep(std::uint32_t milliseconds) {
-  timespec left{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
-  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-  }
-}
-
 bool Beep(std::uint32_t /*frequency*/, std::uint32_t duration) {
   int fd = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd >= 0) {
@@ -275,7 +269,10 @@ bool Beep(std::uint32_t /*frequency*/, std::uint32_t duration) {
     (void)ignored;
     ::close(fd);
   }
-  Sleep(duration);
+  // The tone's length: the call returns when it would be over.
+  timespec left{static_cast<time_t>(duration / 1000), static_cast<long>(duration % 1000) * 1000000L};
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
   return true;
 }
 
