@@ -114,12 +114,13 @@ class PtyChild {
     return t;
   }
 
-  // Waits until the terminal's local flags have `on` set and `off` clear.
-  bool wait_for_lflags(tcflag_t on, tcflag_t off) {
+  // Waits until the terminal's local flags have `on` set and `off` clear
+  // (and its input flags have iflags_on set).
+  bool wait_for_lflags(tcflag_t on, tcflag_t off, tcflag_t iflags_on = 0) {
     auto until = Clock::now() + kPatience;
     while (Clock::now() < until) {
       termios t = modes();
-      if ((t.c_lflag & on) == on && (t.c_lflag & off) == 0) return true;
+      if ((t.c_lflag & on) == on && (t.c_lflag & off) == 0 && (t.c_iflag & iflags_on) == iflags_on) return true;
       drain();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -223,6 +224,11 @@ TEST(Getstrqq, ReadsATypedLineWithEchoAndPutsTheModesBack) {
   };
   const Start starts[] = {
       {"line mode without echo", [](termios& t) { t.c_lflag = (t.c_lflag | ICANON | ISIG) & ~ECHO; }},
+      {"line mode with echo, Enter not translated",
+       [](termios& t) {
+         t.c_lflag |= ICANON | ISIG | ECHO;
+         t.c_iflag &= ~ICRNL;
+       }},
       {"raw with a read timeout",
        [](termios& t) {
          cfmakeraw(&t);
@@ -243,7 +249,7 @@ TEST(Getstrqq, ReadsATypedLineWithEchoAndPutsTheModesBack) {
       report(out, same_modes(before, after) ? "restored" : "changed");
     });
     ASSERT_EQ(child.next_report(), "ready");
-    ASSERT_TRUE(child.wait_for_lflags(ECHO | ICANON | ISIG, 0)) << start.name;
+    ASSERT_TRUE(child.wait_for_lflags(ECHO | ICANON | ISIG, 0, ICRNL)) << start.name;
     child.type("abc\r");
     EXPECT_EQ(child.next_report(), "3|abc     |") << start.name;
     EXPECT_EQ(child.next_report(), "restored") << start.name;

@@ -198,14 +198,18 @@ bool SetConsoleMode(HANDLE console, std::uint32_t mode) {
     SetLastError(kErrorInvalidHandle);
     return false;
   }
+  bool back_to_original = false;
   {
     // Back to the mode the terminal had before the first change: all of
     // its settings come back, not only the three this mode shows.
     Guard& g = guard();
     std::lock_guard<std::mutex> hold(g.lock);
-    if (g.armed && g.fd == fd && mode == mode_bits(g.original)) t = g.original;
+    if (g.armed && g.fd == fd && mode == mode_bits(g.original)) {
+      t = g.original;
+      back_to_original = true;
+    }
   }
-  if (mode != mode_bits(t)) {
+  if (!back_to_original) {
     auto set = [&](tcflag_t& flags, tcflag_t bit, bool on) { flags = on ? (flags | bit) : (flags & ~bit); };
     set(t.c_lflag, ISIG, mode & kEnableProcessedInput);
     set(t.c_lflag, ICANON, mode & kEnableLineInput);
