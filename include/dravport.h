@@ -124,7 +124,9 @@ void BEEPQQ(const int32_t* frequency, const int32_t* duration);
 int32_t GETSTRQQ(char* buffer, size_t buffer_len);
 /* A CHARACTER*1 function: reads one key without echo and without waiting
  * for a line end, and stores it in result[0] (result_len is the result's
- * length: 1). Returns result. Enter gives 13, the erase key 8. The keyboard
+ * length: 1). Returns result. Enter gives 13, the erase key 8; arrows,
+ * Home, End, Insert, Delete, the page keys and the function keys give two
+ * codes, one per call: 224 or 0, then the key's code. The keyboard
  * is standard input when that is a terminal, else the controlling
  * terminal; without either, the next byte of standard input (0 at its
  * end). */

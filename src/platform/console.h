@@ -60,9 +60,11 @@ bool Beep(std::uint32_t frequency, std::uint32_t duration);
 
 // Reads one keystroke from the keyboard without echo and without waiting
 // for a line end; Enter gives 13, the erase key 8, control keys their
-// codes. The keyboard is standard input when that is a terminal, else the
-// process's controlling terminal; without either, one byte of standard
-// input (0 at its end).
+// codes. A key the terminal sends as an escape sequence (arrows, Home,
+// function keys) gives two codes, one per call: 224 or 0, then the key's
+// code (72 for the up arrow, 59 for F1, ...). The keyboard is standard
+// input when that is a terminal, else the process's controlling terminal;
+// without either, one byte of standard input (0 at its end).
 int _getch();
 
 // Nonzero when a keystroke is waiting on the keyboard (without taking it):

@@ -399,6 +399,44 @@ TEST(Getcharqq, ReadsEachKeyAtOnceWithoutEcho) {
   EXPECT_TRUE(same_modes(cooked, child.modes()));
 }
 
+TEST(Getcharqq, KeysSentAsEscapeSequencesComeAsTheConsolesTwoCodes) {
+  // Each key is read with GETCHARQQ for as long as PEEKCHARQQ says that
+  // more is waiting.
+  struct Key {
+    const char* name;
+    std::string typed;
+    std::string codes;
+  };
+  const Key keys[] = {
+      {"up", "\x1b[A", "224 72"},         {"down", "\x1bOB", "224 80"},
+      {"right, with Ctrl", "\x1b[1;5C", "224 77"},
+      {"left", "\x1b[D", "224 75"},       {"home", "\x1b[H", "224 71"},
+      {"end", "\x1b[4~", "224 79"},       {"insert", "\x1b[2~", "224 82"},
+      {"delete", "\x1b[3~", "224 83"},    {"page up", "\x1b[5~", "224 73"},
+      {"page down", "\x1b[6~", "224 81"}, {"F1", "\x1bOP", "0 59"},
+      {"F5", "\x1b[15~", "0 63"},         {"F10", "\x1b[21~", "0 68"},
+      {"F12", "\x1b[24~", "224 134"},     {"Escape alone", "\x1b", "27"},
+      {"Alt and x", "\x1bx", "27 120"},    {"a sequence not in the table", "\x1b[99~", "27 91 57 57 126"},
+  };
+  const std::size_t count = sizeof keys / sizeof keys[0];
+  PtyChild child([count](int out, int control) {
+    for (std::size_t i = 0; i < count; ++i) {
+      wait_for_test(control);
+      std::string codes = getcharqq();
+      while (PEEKCHARQQ()) codes += " " + getcharqq();
+      report(out, codes);
+    }
+  });
+  for (const Key& k : keys) {
+    child.go();
+    ASSERT_TRUE(child.wait_for_lflags(0, ICANON | ECHO | ISIG));
+    child.type(k.typed);
+    EXPECT_EQ(child.next_report(), k.codes) << k.name;
+  }
+  EXPECT_EQ(child.finish(), 0);
+  EXPECT_EQ(child.screen(), "");
+}
+
 TEST(Peekcharqq, SeesAWaitingKeyThatGetcharqqThenReturns) {
   PtyChild child([](int out, int control) {
     report(out, PEEKCHARQQ() ? "waiting" : "none");

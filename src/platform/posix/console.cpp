@@ -12,8 +12,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "platform/errors.h"
 #include "platform/posix/native.h"
@@ -167,6 +169,81 @@ void close_keyboard(int fd, bool opened) {
   if (opened) ::close(fd);
 }
 
+// ---- keys that a terminal sends as escape sequences ---------------------
+//
+// The console gives such a key (an arrow, Home, a function key) as two
+// codes: 224 or 0, then the key's code. The second, and the bytes of a
+// sequence this table does not know, wait here for the next calls.
+
+std::mutex queued_lock;
+std::string queued_keys;
+
+// How long the rest of an escape sequence may take to arrive; a lone Escape
+// key is known by the silence after it.
+constexpr int kEscapeWaitMs = 50;
+
+bool byte_within(int fd, unsigned char* c) {
+  pollfd p{fd, POLLIN, 0};
+  if (poll(&p, 1, kEscapeWaitMs) <= 0) return false;
+  return read_retrying(fd, c, 1) == 1;
+}
+
+// The bytes after an Escape that belong to the same key: "[" parameters
+// and a final byte, "O" and one byte, or one other byte.
+std::string read_escape_rest(int fd) {
+  std::string rest;
+  unsigned char c;
+  if (!byte_within(fd, &c)) return rest;
+  rest += static_cast<char>(c);
+  if (c == 'O') {
+    if (byte_within(fd, &c)) rest += static_cast<char>(c);
+  } else if (c == '[') {
+    while (rest.size() < 16 && byte_within(fd, &c)) {
+      rest += static_cast<char>(c);
+      if (c >= 0x40 && c <= 0x7e) break;  // the final byte
+    }
+  }
+  return rest;
+}
+
+// The console's codes for the key sent as Escape + rest: {prefix, code}
+// for a key the table knows, else Escape and the bytes as they came.
+std::string console_codes(const std::string& rest) {
+  constexpr char kGray = static_cast<char>(224);
+  auto key = [](char prefix, int code) { return std::string{prefix, static_cast<char>(code)}; };
+  char final = rest.size() >= 2 ? rest.back() : 0;
+  bool ss3 = rest.size() == 2 && rest[0] == 'O';
+  bool csi = rest.size() >= 2 && rest[0] == '[';
+  if (ss3 || csi) {
+    switch (final) {
+      case 'A': return key(kGray, 72);   // up
+      case 'B': return key(kGray, 80);   // down
+      case 'C': return key(kGray, 77);   // right
+      case 'D': return key(kGray, 75);   // left
+      case 'H': return key(kGray, 71);   // home
+      case 'F': return key(kGray, 79);   // end
+      case 'P': case 'Q': case 'R': case 'S':
+        return key(0, 59 + (final - 'P'));  // F1 to F4
+    }
+  }
+  if (csi && final == '~') {
+    int n = std::atoi(rest.c_str() + 1);  // the first parameter
+    switch (n) {
+      case 1: case 7: return key(kGray, 71);  // home
+      case 2: return key(kGray, 82);          // insert
+      case 3: return key(kGray, 83);          // delete
+      case 4: case 8: return key(kGray, 79);  // end
+      case 5: return key(kGray, 73);          // page up
+      case 6: return key(kGray, 81);          // page down
+      case 11: case 12: case 13: case 14: case 15: return key(0, 59 + n - 11);  // F1 to F5
+      case 17: case 18: case 19: case 20: case 21: return key(0, 64 + n - 17);  // F6 to F10
+      case 23: return key(kGray, 133);  // F11
+      case 24: return key(kGray, 134);  // F12
+    }
+  }
+  return "\x1b" + rest;
+}
+
 }  // namespace
 
 HANDLE invalid_handle_value() { return reinterpret_cast<HANDLE>(~std::uintptr_t{0}); }
@@ -281,6 +358,14 @@ bool Beep(std::uint32_t /*frequency*/, std::uint32_t duration) {
 }
 
 int _getch() {
+  {
+    std::lock_guard<std::mutex> hold(queued_lock);
+    if (!queued_keys.empty()) {
+      unsigned char next = static_cast<unsigned char>(queued_keys.front());
+      queued_keys.erase(0, 1);
+      return next;
+    }
+  }
   bool opened = false;
   int fd = open_keyboard(&opened);
   unsigned char c = 0;
@@ -300,9 +385,16 @@ int _getch() {
   raw.c_cc[VTIME] = 0;
   set_terminal(fd, raw);
   ssize_t got = read_retrying(fd, &c, 1);
+  std::string keys;
+  if (got == 1 && c == 0x1b) keys = console_codes(read_escape_rest(fd));
   set_terminal(fd, original);
   close_keyboard(fd, opened);
   if (got != 1) return 0;
+  if (!keys.empty()) {
+    std::lock_guard<std::mutex> hold(queued_lock);
+    queued_keys.append(keys, 1, std::string::npos);
+    return static_cast<unsigned char>(keys[0]);
+  }
   // Enter arrives as 13 already (no translation in raw mode); the erase
   // key is the backspace character.
   if (original.c_cc[VERASE] != _POSIX_VDISABLE && c == original.c_cc[VERASE]) c = 8;
@@ -310,6 +402,10 @@ int _getch() {
 }
 
 int _kbhit() {
+  {
+    std::lock_guard<std::mutex> hold(queued_lock);
+    if (!queued_keys.empty()) return 1;
+  }
   bool opened = false;
   int fd = open_keyboard(&opened);
   int waiting = 0;
