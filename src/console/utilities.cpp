@@ -57,10 +57,10 @@ std::size_t last_byte(const unsigned char* s, std::size_t n, unsigned char c) {
                    [c](unsigned char b) { return b == c; });
 }
 
-// Stores in *found the index of the last occurrence of sub (m >= 1 bytes) in
-// s[0, n), or -1:
-// Knuth-Morris-Pratt on both texts read backwards, linear in n + m. False
-// when there is no memory for its table (the caller then goes on without).
+// Stores in *found the index of the last occurrence of sub (m >= 1 bytes)
+// in s[0, n), or -1. Knuth-Morris-Pratt on both texts read backwards, linear
+// in n + m. False when there is no memory for its table (the caller then
+// goes on without it).
 bool last_occurrence_linear(const unsigned char* s, std::size_t n, const unsigned char* sub,
                             std::size_t m, long long* found) {
   // border[k]: length of the longest proper border of the reversed
@@ -110,7 +110,7 @@ std::size_t last_occurrence(const unsigned char* s, std::size_t n, const unsigne
     compared += m;
     if (linear_possible && compared > 2 * (starts - limit) + 4096) {
       long long found = -1;
-      // A match left of i ends before byte i + m - 1.
+      // A match that starts left of i lies within the first i + m - 1 bytes.
       if (last_occurrence_linear(s, limit + m - 1, sub, m, &found))
         return found < 0 ? 0 : static_cast<std::size_t>(found) + 1;
       linear_possible = false;
