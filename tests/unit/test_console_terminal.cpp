@@ -462,13 +462,12 @@ TEST(Peekcharqq, SeesAWaitingKeyThatGetcharqqThenReturns) {
 }
 
 TEST(Getcharqq, ASignalWhileWaitingPutsTheModesBack) {
-  pid_t pid = -1;
   PtyChild child([](int out, int control) {
     report(out, std::to_string(getpid()));
     wait_for_test(control);
     report(out, getcharqq());
   });
-  pid = std::stoi(child.next_report());
+  pid_t pid = std::stoi(child.next_report());
   termios before = child.modes();
   child.go();
   ASSERT_TRUE(child.wait_for_lflags(0, ICANON | ECHO));
