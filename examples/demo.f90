@@ -9,4 +9,5 @@ program demo
   call demo_time()
   call demo_files()
   call demo_fpu()
+  call demo_console()
 end program demo

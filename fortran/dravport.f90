@@ -835,5 +835,46 @@ module dravport
   ! ---- nls: locales and formatting ---------------------------------------
 
   ! ---- console: keyboard, speaker, utilities -----------------------------
+  ! Addresses are 64-bit here: MALLOC returns and FREE takes INTEGER(8).
+  ! QSORT takes an array of any type and an INTEGER(4) function of two
+  ! elements (by reference).
+  interface
+    subroutine beepqq(frequency, duration)
+      integer(4), intent(in) :: frequency, duration
+    end subroutine beepqq
+
+    integer(4) function getstrqq(buffer)
+      character(len=*), intent(out) :: buffer
+    end function getstrqq
+
+    character(len=1) function getcharqq()
+    end function getcharqq
+
+    logical(4) function peekcharqq()
+    end function peekcharqq
+
+    integer(8) function malloc(size)
+      integer(4), intent(in) :: size
+    end function malloc
+
+    subroutine free(address)
+      integer(8), intent(in) :: address
+    end subroutine free
+
+    subroutine qsort(array, len, isize, compar)
+      !GCC$ ATTRIBUTES NO_ARG_CHECK :: array
+      type(*), intent(inout) :: array(*)
+      integer(4), intent(in) :: len, isize
+      integer(4), external :: compar
+    end subroutine qsort
+
+    integer(4) function lnblnk(string)
+      character(len=*), intent(in) :: string
+    end function lnblnk
+
+    integer(4) function rindex(string, substr)
+      character(len=*), intent(in) :: string, substr
+    end function rindex
+  end interface
 
 end module dravport

@@ -308,7 +308,12 @@ void JDATE4(char* text, size_t text_len);
 /* "Www Mmm dd hh:mm:ss yyyy\n" of now (FDATE) or of a time value (CTIME,
  * result first), zero bytes after it. CTIME of a negative value is blank. */
 void FDATE(char* text, size_t text_len);
+#pragma push_macro("CTIME")
+#undef CTIME /* <termios.h>'s control character; C code that includes
+                <termios.h> calls the routine as ctime_ */
 void CTIME(char* result, size_t result_len, const int32_t* stime);
+#pragma pop_macro("CTIME")
+void ctime_(char* result, size_t result_len, const int32_t* stime);
 /* Set the system clock's date or time of day (UTC), keeping the other
  * fields; 1 on success, 0 on failure (no right to set the clock, invalid
  * fields). */
@@ -522,6 +527,48 @@ void FOR_CHECK_FLAWED_TALVERN(void);
 /* ---- nls: locales and formatting ----------------------------------------- */
 
 /* ---- console: keyboard, speaker, utilities ------------------------------- */
+
+/* Sounds a tone of frequency hertz for duration milliseconds. On Linux the
+ * terminal's bell rings (the controlling terminal, if any; the frequency
+ * cannot be chosen) and the call returns after the duration; a negative
+ * duration counts as 1. */
+void BEEPQQ(const int32_t* frequency, const int32_t* duration);
+/* Reads a line from standard input, with the terminal's echo and line
+ * editing, into buffer (blank-filled). Returns the count of the line's
+ * bytes without its line end; 0 when standard input is not a terminal, or
+ * on failure. A line longer than buffer is returned in pieces by the
+ * following calls. The terminal's modes are put back after the call. */
+int32_t GETSTRQQ(char* buffer, size_t buffer_len);
+/* A CHARACTER*1 function: reads one key without echo and without waiting
+ * for a line end, and stores it in result[0] (result_len is the result's
+ * length: 1). Returns result. Enter gives 13, the erase key 8; arrows,
+ * Home, End, Insert, Delete, the page keys and the function keys give two
+ * codes, one per call: 224 or 0, then the key's code. The keyboard
+ * is standard input when that is a terminal, else the controlling
+ * terminal; without either, the next byte of standard input (0 at its
+ * end). */
+char* GETCHARQQ(char* result, size_t result_len);
+/* Nonzero (any nonzero value means true) when a key is waiting; the next
+ * GETCHARQQ returns it. */
+int32_t PEEKCHARQQ(void);
+/* A heap block of size bytes; returns its address, or 0 (errno 12) when
+ * there is none or size is negative. Addresses are 64-bit here. */
+intptr_t MALLOC(const int32_t* size);
+/* Frees the block whose address (from MALLOC) the argument holds; 0 does
+ * nothing. */
+void FREE(const intptr_t* address);
+/* Sorts len elements of isize bytes at array with compar, which receives
+ * the addresses of two elements and returns a negative, zero or positive
+ * value (not a stable sort). A count below 2 or a size below 1 does
+ * nothing. */
+void QSORT(void* array, const int32_t* len, const int32_t* isize,
+           int32_t (*compar)(const void*, const void*));
+/* The position of the last byte of string that is not a blank (only the
+ * blank counts), 0 when there is none. */
+int32_t LNBLNK(const char* string, size_t string_len);
+/* The position of the last occurrence of substr in string, 0 when there is
+ * none; string_len + 1 for an empty substr. */
+int32_t RINDEX(const char* string, const char* substr, size_t string_len, size_t substr_len);
 
 #ifdef __cplusplus
 }
