@@ -60,6 +60,10 @@ program process
   if (signalqq(9_2, on_signal) /= -1) error stop 'SIGNALQQ 9'
   if (kill(getpid(), 15) /= 1004) error stop 'KILL 15'
   call sleepqq(10)
+  call sleep(0)
+  ! The error mode takes a LOGICAL or an INTEGER.
+  call seterrormodeqq(.true.)
+  call seterrormodeqq(0)
   write(*,'(a)') 'signals ok'
 
   ! ---- user and host ----
