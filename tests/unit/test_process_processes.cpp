@@ -308,6 +308,27 @@ TEST(Signals, AHandlerSeesASignalFromOutside) {
   EXPECT_EQ(r.out, "15");
 }
 
+namespace {
+void say_number(int sig) {
+  char text[4] = {static_cast<char>('0' + sig / 10), static_cast<char>('0' + sig % 10), ' ', 0};
+  ssize_t ignored = ::write(1, text, 3);
+  (void)ignored;
+}
+}  // namespace
+
+TEST(Signals, AFaultComesBackToTheDefaultAfterTheHandler) {
+  for (int number : {4, 11}) {
+    auto r = run_in_child([&] {
+      std::int16_t n = static_cast<std::int16_t>(number);
+      SIGNALQQ(&n, say_number);
+      if (number == 11) *static_cast<volatile int*>(nullptr) = 1;
+      __builtin_trap();  // an illegal instruction
+    }, {}, 10);
+    EXPECT_EQ(r.out, (number < 10 ? "0" : "") + std::to_string(number) + " ") << number;
+    EXPECT_EQ(r.signal, number == 11 ? SIGSEGV : SIGILL) << number;
+  }
+}
+
 TEST(Signals, OtherNumbersAreRefused) {
   for (int number : {0, 1, 6, 9, 23, 65535}) {
     std::int16_t n = static_cast<std::int16_t>(number);

@@ -451,10 +451,19 @@ int row_of_crt(int crt) {
 }
 
 void deliver(int native) {
+  // The handler is used once: the default comes back before it runs (set
+  // here too, as the system keeps some signals' handlers on delivery).
+  struct sigaction dfl;
+  std::memset(&dfl, 0, sizeof dfl);
+  dfl.sa_handler = SIG_DFL;
+  ::sigaction(native, &dfl, nullptr);
   for (int i = 0; i < kSignalCount; ++i) {
     if (kSignals[i].native != native) continue;
-    SignalHandler h = installed[i].exchange(kSigDfl);  // used once
-    if (h != kSigDfl && h != kSigIgn) h(kSignals[i].crt);
+    SignalHandler h = installed[i].exchange(kSigDfl);
+    if (h == kSigDfl)
+      ::raise(native);
+    else if (h != kSigIgn)
+      h(kSignals[i].crt);
     return;
   }
 }
