@@ -237,6 +237,29 @@ TEST(CommandLine, SplitsByTheWindowsRunTimesRules) {
   }
 }
 
+TEST(CommandLine, AStartedProgramReceivesItSplitAndCanBeWaitedFor) {
+  auto r = run_in_child([] {
+    plat::ProcessInformation pi;
+    // No application: the first argument is looked up along PATH.
+    bool started = plat::CreateProcessA(nullptr, R"(printf "<%s>" "a b" c\"d)", true, &pi);
+    std::fflush(stdout);
+    std::printf("|%d %u|", started, plat::WaitForSingleObject(pi.process, plat::kInfinite));
+    plat::CloseHandle(pi.process);
+    // The interpreter takes the rest of its command line whole.
+    started = plat::CreateProcessA("/bin/sh", R"(/c printf "<%s>" "x  y"; exec sleep 5)", true, &pi);
+    std::fflush(stdout);
+    std::printf("|%d %u|", started, plat::WaitForSingleObject(pi.process, 100));
+    plat::HANDLE h = plat::OpenProcess(plat::kProcessTerminate, false, pi.process_id);
+    plat::TerminateProcess(h, 9);
+    plat::CloseHandle(h);
+    std::printf("%u|", plat::WaitForSingleObject(pi.process, plat::kInfinite));
+    plat::CloseHandle(pi.process);
+    started = plat::CreateProcessA(nullptr, "dravport-no-such-program", true, &pi);
+    std::printf("%d %u", started, plat::GetLastError());
+  });
+  EXPECT_EQ(r.out, "<a b><c\"d>|1 0|<x  y>|1 258|0|0 2");
+}
+
 // ---- KILL ------------------------------------------------------------------------------
 
 TEST(Kill, EndsAChildOnlyWithSignalNine) {
