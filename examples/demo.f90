@@ -7,4 +7,5 @@ program demo
   ! Each family adds its part here, in the order of the README's table.
   call demo_intrinsics()
   call demo_time()
+  call demo_process()
 end program demo

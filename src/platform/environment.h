@@ -31,3 +31,12 @@ char* GetEnvironmentStringsA();
 void FreeEnvironmentStringsA(char* block);
 
 }  // namespace plat
+
+namespace plat {
+
+// The C run-time's getenv: the value of name in the C run-time's table of
+// the environment, or null. On Linux that table is the POSIX environment;
+// names with "=" in them are not in it.
+const char* getenv(const char* name);
+
+}  // namespace plat
