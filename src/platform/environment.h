@@ -8,11 +8,9 @@
 
 #include <cstdint>
 
-namespace plat {
+#include "platform/errors.h"
 
-// Win32 error codes these calls set.
-inline constexpr std::uint32_t kErrorEnvvarNotFound = 203;
-inline constexpr std::uint32_t kErrorInvalidParameter = 87;
+namespace plat {
 
 // Copies the value of name into buffer (size bytes, zero included) and
 // returns its length without the zero. When the value does not fit, returns

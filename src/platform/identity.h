@@ -1,5 +1,5 @@
-// The identity of the user and the host: the process's access token, the
-// user name and the computer name.
+// The identity of the user and the host: what the process's access token
+// says, the user name and the computer name.
 //
 // On Linux the token's user is the real user id and its primary group the
 // real group id, each as a security identifier whose last sub-authority is
@@ -10,19 +10,9 @@
 
 #include <cstdint>
 
-#include "platform/process.h"
+#include "platform/handles.h"
 
 namespace plat {
-
-// Win32 error codes these calls set.
-inline constexpr std::uint32_t kErrorBufferOverflow = 111;
-inline constexpr std::uint32_t kErrorInsufficientBuffer = 122;
-inline constexpr std::uint32_t kErrorNoneMapped = 1332;
-
-HANDLE GetCurrentProcess();
-
-inline constexpr std::uint32_t kTokenQuery = 0x0008;
-bool OpenProcessToken(HANDLE process, std::uint32_t access, HANDLE* token);
 
 // A security identifier: revision, sub-authority count, a 6-byte
 // authority, then the sub-authorities.
@@ -40,11 +30,15 @@ struct TokenSidRecord {
   std::uint32_t attributes;
 };
 
-enum TokenInformationClass : int { TokenUser = 1, TokenPrimaryGroup = 5 };
+enum TokenInformationClass : int { TokenUser = 1, TokenPrivileges = 3, TokenPrimaryGroup = 5 };
 
-// Fills buffer (size bytes) with the record of the class, the identifier
-// behind it; *returned gets the bytes used, or needed (last error 122)
-// when the buffer is too small.
+// Fills buffer (size bytes) with what a token opened with TOKEN_QUERY (5
+// otherwise) says of the class: for TokenUser and TokenPrimaryGroup the
+// record and the identifier behind it; for TokenPrivileges a
+// TOKEN_PRIVILEGES of the privileges the process holds, SE_PRIVILEGE_ENABLED
+// where the token has them enabled. *returned gets the bytes used, or
+// needed (last error 122) when the buffer is too small. Last error 6 for a
+// handle that is not an open token, 87 for another class.
 bool GetTokenInformation(HANDLE token, TokenInformationClass cls, void* buffer, std::uint32_t size,
                          std::uint32_t* returned);
 

@@ -1,25 +1,18 @@
 // Processes, signals and sleeping: the Win32 process calls and the C
 // run-time's spawning and signal calls.
 //
-// On Linux a process handle is a descriptor that follows one process. The
-// processes CreateProcessA starts are not children of the caller: they are
-// handed to the system's reaper at once, so a caller that never waits for
-// one leaves no zombie behind.
+// On Linux a process handle holds a descriptor that follows one process,
+// released with the handle by CloseHandle. The processes CreateProcessA
+// starts are not children of the caller: they are handed to the system's
+// reaper at once, so a caller that never waits for one leaves no zombie
+// behind.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/handles.h"
+
 namespace plat {
-
-using HANDLE = std::intptr_t;
-inline constexpr HANDLE kInvalidHandle = -1;
-
-// Win32 error codes these calls set.
-inline constexpr std::uint32_t kErrorFileNotFound = 2;
-inline constexpr std::uint32_t kErrorAccessDenied = 5;
-inline constexpr std::uint32_t kErrorInvalidHandle = 6;
-inline constexpr std::uint32_t kErrorNotEnoughMemory = 8;
-inline constexpr std::uint32_t kErrorBadExeFormat = 193;
 
 // WaitForSingleObject's time-out for "no limit" and its results.
 inline constexpr std::uint32_t kInfinite = 0xFFFFFFFF;
@@ -31,7 +24,7 @@ inline constexpr std::uint32_t kWaitFailed = 0xFFFFFFFF;
 inline constexpr std::uint32_t kProcessTerminate = 0x0001;
 
 struct ProcessInformation {
-  HANDLE process = kInvalidHandle;
+  HANDLE process = nullptr;
   std::uint32_t process_id = 0;
 };
 
@@ -54,18 +47,20 @@ bool CreateProcessA(const char* application, const char* command_line, bool inhe
                     ProcessInformation* info);
 
 // Waits at most milliseconds (kInfinite: no limit) for the process to end.
+// The calling process's pseudo handle waits out the time. kWaitFailed with
+// last error 6 for a handle that is not an open process handle.
 std::uint32_t WaitForSingleObject(HANDLE handle, std::uint32_t milliseconds);
-
-bool CloseHandle(HANDLE handle);
 
 std::uint32_t GetCurrentProcessId();
 
-// A handle on process id (access: kProcessTerminate). Fails with last
-// error 87 for an id that names no process, 5 when the caller may not end it.
+// A handle on process id (access: kProcessTerminate); close it with
+// CloseHandle. Fails (null) with last error 87 for an id that names no
+// process, 5 when the caller may not end it.
 HANDLE OpenProcess(std::uint32_t access, bool inherit, std::uint32_t process_id);
 
-// Ends the process at once. Linux cannot give it an exit code: it ends by
-// SIGKILL, whatever exit_code says.
+// Ends the process at once. Linux cannot give another process an exit code:
+// it ends by SIGKILL, whatever exit_code says. The calling process's pseudo
+// handle ends the caller with exit_code.
 bool TerminateProcess(HANDLE handle, std::uint32_t exit_code);
 
 // _spawnlp: runs file, searched along PATH, with the arguments arg0, ...

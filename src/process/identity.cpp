@@ -18,7 +18,7 @@ namespace {
 // The last sub-authority of the token's user or primary group.
 std::int32_t token_id(plat::TokenInformationClass cls) {
   plat::HANDLE token;
-  if (!plat::OpenProcessToken(plat::GetCurrentProcess(), plat::kTokenQuery, &token)) return -1;
+  if (!plat::OpenProcessToken(plat::GetCurrentProcess(), plat::TOKEN_QUERY, &token)) return -1;
   alignas(8) unsigned char buffer[64];
   std::uint32_t used = 0;
   bool ok = plat::GetTokenInformation(token, cls, buffer, sizeof buffer, &used);

@@ -84,7 +84,7 @@ DRAVPORT_ENTRY std::int32_t RUNQQ(const char* filename, const char* commandline,
 DRAVPORT_ENTRY std::int32_t KILL(const std::int32_t* pid, const std::int32_t* signal) {
   if (*signal != 9) return dravport::kErrKillSignal;
   plat::HANDLE process = plat::OpenProcess(plat::kProcessTerminate, false, static_cast<std::uint32_t>(*pid));
-  if (process == 0) return static_cast<std::int32_t>(plat::GetLastError());
+  if (process == nullptr) return static_cast<std::int32_t>(plat::GetLastError());
   std::int32_t status = 0;
   if (!plat::TerminateProcess(process, 9)) status = static_cast<std::int32_t>(plat::GetLastError());
   plat::CloseHandle(process);

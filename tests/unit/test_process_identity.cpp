@@ -12,6 +12,10 @@
 #include <cstring>
 #include <string>
 
+// <sys/ioctl.h> names a terminal default CTIME; in these tests it is the
+// routine.
+#undef CTIME
+
 #include "dravport.h"
 #include "platform/errors.h"
 #include "platform/identity.h"
@@ -53,13 +57,13 @@ TEST(Identity, ProcessUserAndGroupNumbersAreTheRealOnes) {
 
 TEST(Identity, TokenRecordsCarryTheIdAsLastSubAuthority) {
   plat::HANDLE token;
-  ASSERT_TRUE(plat::OpenProcessToken(plat::GetCurrentProcess(), plat::kTokenQuery, &token));
+  ASSERT_TRUE(plat::OpenProcessToken(plat::GetCurrentProcess(), plat::TOKEN_QUERY, &token));
   alignas(8) unsigned char small[8];
   std::uint32_t needed = 0;
   EXPECT_FALSE(plat::GetTokenInformation(token, plat::TokenUser, small, sizeof small, &needed));
   EXPECT_EQ(plat::GetLastError(), plat::kErrorInsufficientBuffer);
   EXPECT_LE(needed, 64u);  // fits the 64 bytes the routines offer
-  EXPECT_FALSE(plat::OpenProcessToken(12345, plat::kTokenQuery, &token));
+  EXPECT_FALSE(plat::OpenProcessToken(reinterpret_cast<plat::HANDLE>(12345), plat::TOKEN_QUERY, &token));
 }
 
 TEST(Getlog, TheNameFromThePasswordDatabaseWithoutALoginTerminal) {

@@ -10,16 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/environment.h"
 #include "platform/errors.h"
+#include "platform/posix/handle_table.h"
 
 namespace plat {
 
 namespace {
-
-// The one token there is: the current process's.
-constexpr HANDLE kProcessToken = -8;
-constexpr HANDLE kCurrentProcess = -1;
 
 // The login name of the session's terminal.
 bool login_name(std::string& name) {
@@ -54,25 +50,57 @@ bool password_name(std::string& name) {
   }
 }
 
-}  // namespace
-
-HANDLE GetCurrentProcess() { return kCurrentProcess; }
-
-bool OpenProcessToken(HANDLE process, std::uint32_t /*access*/, HANDLE* token) {
-  if (process != kCurrentProcess || token == nullptr) {
-    SetLastError(kErrorInvalidHandle);
+// Reports the bytes the information needs; false (last error 122) when the
+// buffer cannot take them.
+bool fits(std::uint32_t needed, const void* buffer, std::uint32_t size, std::uint32_t* returned) {
+  if (returned) *returned = needed;
+  if (buffer == nullptr || size < needed) {
+    SetLastError(kErrorInsufficientBuffer);
     return false;
   }
-  *token = kProcessToken;
   return true;
 }
 
+// The privileges the process holds, enabled as the token recorded them.
+bool privilege_information(const posix::TokenObject& token, void* buffer, std::uint32_t size,
+                           std::uint32_t* returned) {
+  std::uint32_t held = 0;
+  if (!posix::read_privileges(&held, nullptr)) {
+    SetLastError(kErrorAccessDenied);
+    return false;
+  }
+  std::uint32_t count = 0;
+  for (int row = 0; row < posix::privilege_count(); ++row)
+    if (held & posix::privilege_bit(row)) ++count;
+  const std::uint32_t needed =
+      static_cast<std::uint32_t>(offsetof(TOKEN_PRIVILEGES, Privileges) + count * sizeof(LUID_AND_ATTRIBUTES));
+  if (!fits(needed, buffer, size, returned)) return false;
+  auto* out = static_cast<TOKEN_PRIVILEGES*>(buffer);
+  LUID_AND_ATTRIBUTES* entry = out->Privileges;
+  const std::uint32_t enabled = token.enabled.load();
+  out->PrivilegeCount = count;
+  for (int row = 0; row < posix::privilege_count(); ++row) {
+    const std::uint32_t bit = posix::privilege_bit(row);
+    if ((held & bit) == 0) continue;
+    *entry++ = {LUID{posix::privileges()[row].luid, 0}, (enabled & bit) != 0 ? SE_PRIVILEGE_ENABLED : 0u};
+  }
+  return true;
+}
+
+}  // namespace
+
 bool GetTokenInformation(HANDLE token, TokenInformationClass cls, void* buffer, std::uint32_t size,
                          std::uint32_t* returned) {
-  if (token != kProcessToken) {
+  std::shared_ptr<posix::TokenObject> t = posix::find_handle_of<posix::TokenObject>(token);
+  if (t == nullptr) {
     SetLastError(kErrorInvalidHandle);
     return false;
   }
+  if ((t->access & TOKEN_QUERY) == 0) {
+    SetLastError(kErrorAccessDenied);
+    return false;
+  }
+  if (cls == TokenPrivileges) return privilege_information(*t, buffer, size, returned);
   if (cls != TokenUser && cls != TokenPrimaryGroup) {
     SetLastError(kErrorInvalidParameter);
     return false;
@@ -81,11 +109,7 @@ bool GetTokenInformation(HANDLE token, TokenInformationClass cls, void* buffer, 
   constexpr std::size_t sid_offset = (sizeof(TokenSidRecord) + 7) / 8 * 8;
   constexpr std::size_t sid_size = offsetof(Sid, sub_authority) + 2 * sizeof(std::uint32_t);
   constexpr std::uint32_t needed = static_cast<std::uint32_t>(sid_offset + sid_size);
-  if (returned) *returned = needed;
-  if (buffer == nullptr || size < needed) {
-    SetLastError(kErrorInsufficientBuffer);
-    return false;
-  }
+  if (!fits(needed, buffer, size, returned)) return false;
   auto* base = static_cast<unsigned char*>(buffer);
   auto* sid = reinterpret_cast<Sid*>(base + sid_offset);
   std::memset(base, 0, needed);

@@ -22,6 +22,7 @@
 
 #include "platform/environment.h"
 #include "platform/errors.h"
+#include "platform/posix/handle_table.h"
 #include "platform/posix/native.h"
 
 extern char** environ;
@@ -283,17 +284,25 @@ bool CreateProcessA(const char* application, const char* command_line, bool inhe
     SetLastError(win32_error_for_start(errno));
     return false;
   }
-  if (info != nullptr) {
-    info->process = fd;
-    info->process_id = static_cast<std::uint32_t>(pid);
-  } else {
+  if (info == nullptr) {
     ::close(fd);
+    return true;
   }
-  return true;
+  // Without memory for a handle the call fails (last error 8), although the
+  // process has started.
+  info->process = posix::open_process_handle(fd);
+  info->process_id = static_cast<std::uint32_t>(pid);
+  return info->process != nullptr;
 }
 
 std::uint32_t WaitForSingleObject(HANDLE handle, std::uint32_t milliseconds) {
-  if (handle < 0) {
+  if (handle == GetCurrentProcess()) {
+    // The caller does not end while it waits for itself.
+    SleepEx(milliseconds, false);
+    return kWaitTimeout;
+  }
+  std::shared_ptr<posix::ProcessObject> process = posix::find_handle_of<posix::ProcessObject>(handle);
+  if (process == nullptr) {
     SetLastError(kErrorInvalidHandle);
     return kWaitFailed;
   }
@@ -309,7 +318,7 @@ std::uint32_t WaitForSingleObject(HANDLE handle, std::uint32_t milliseconds) {
       if (left < 0) left = 0;
       timeout = left > INT_MAX ? INT_MAX : static_cast<int>(left);
     }
-    pollfd p = {static_cast<int>(handle), POLLIN, 0};
+    pollfd p = {process->descriptor, POLLIN, 0};
     int n = ::poll(&p, 1, timeout);
     if (n > 0) {
       if (p.revents & POLLNVAL) break;
@@ -322,43 +331,36 @@ std::uint32_t WaitForSingleObject(HANDLE handle, std::uint32_t milliseconds) {
   return kWaitFailed;
 }
 
-bool CloseHandle(HANDLE handle) {
-  if (handle < 0) return true;  // pseudo handles
-  if (::close(static_cast<int>(handle)) != 0) {
-    SetLastError(kErrorInvalidHandle);
-    return false;
-  }
-  return true;
-}
-
 std::uint32_t GetCurrentProcessId() { return static_cast<std::uint32_t>(::getpid()); }
 
 HANDLE OpenProcess(std::uint32_t /*access*/, bool /*inherit*/, std::uint32_t process_id) {
   if (process_id == 0 || process_id > static_cast<std::uint32_t>(INT_MAX)) {
     SetLastError(kErrorInvalidParameter);
-    return 0;
+    return nullptr;
   }
   pid_t pid = static_cast<pid_t>(process_id);
   int fd = pidfd_open(pid);
   if (fd < 0) {
     SetLastError(errno == EPERM ? kErrorAccessDenied : kErrorInvalidParameter);
-    return 0;
+    return nullptr;
   }
   // The right to end it is checked when it is opened, as on Windows.
   if (::syscall(SYS_pidfd_send_signal, fd, 0, nullptr, 0u) != 0 && errno == EPERM) {
     ::close(fd);
     SetLastError(kErrorAccessDenied);
-    return 0;
+    return nullptr;
   }
-  return fd;
+  return posix::open_process_handle(fd);
 }
 
-bool TerminateProcess(HANDLE handle, std::uint32_t /*exit_code*/) {
-  if (handle <= 0) {
+bool TerminateProcess(HANDLE handle, std::uint32_t exit_code) {
+  if (handle == GetCurrentProcess()) ::_exit(static_cast<int>(exit_code));
+  std::shared_ptr<posix::ProcessObject> process = posix::find_handle_of<posix::ProcessObject>(handle);
+  if (process == nullptr) {
     SetLastError(kErrorInvalidHandle);
     return false;
   }
-  if (::syscall(SYS_pidfd_send_signal, static_cast<int>(handle), SIGKILL, nullptr, 0u) != 0) {
+  if (::syscall(SYS_pidfd_send_signal, process->descriptor, SIGKILL, nullptr, 0u) != 0) {
     // A process that has already ended cannot be ended again.
     SetLastError(errno == ESRCH || errno == EPERM ? kErrorAccessDenied : kErrorInvalidHandle);
     return false;
