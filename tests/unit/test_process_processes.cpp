@@ -244,6 +244,7 @@ TEST(CommandLine, AStartedProgramReceivesItSplitAndCanBeWaitedFor) {
     bool started = plat::CreateProcessA(nullptr, R"(printf "<%s>" "a b" c\"d)", true, &pi);
     std::fflush(stdout);
     std::printf("|%d %u|", started, plat::WaitForSingleObject(pi.process, plat::kInfinite));
+    std::fflush(stdout);  // before the next program writes to the same output
     plat::CloseHandle(pi.process);
     // The interpreter takes the rest of its command line whole.
     started = plat::CreateProcessA("/bin/sh", R"(/c printf "<%s>" "x  y"; exec sleep 5)", true, &pi);
