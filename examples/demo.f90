@@ -10,4 +10,5 @@ program demo
   call demo_files()
   call demo_fpu()
   call demo_console()
+  call demo_process()
 end program demo

@@ -64,6 +64,95 @@ module dravport
   end interface getarg
 
   ! ---- process: environment, processes, signals, identity ----------------
+  interface
+    subroutine getenv(name, value)
+      character(len=*), intent(in) :: name
+      character(len=*), intent(inout) :: value
+    end subroutine getenv
+
+    integer(4) function getenvqq(name, value)
+      character(len=*), intent(in) :: name
+      character(len=*), intent(inout) :: value
+    end function getenvqq
+
+    logical(4) function setenvqq(varval)
+      character(len=*), intent(in) :: varval
+    end function setenvqq
+
+    subroutine scanenv(pattern, name, value)
+      character(len=*), intent(in) :: pattern
+      character(len=*), intent(inout) :: name, value
+    end subroutine scanenv
+
+    subroutine abort()
+    end subroutine abort
+
+    subroutine exit(status)
+      integer(4), intent(in), optional :: status
+    end subroutine exit
+
+    integer(4) function system(command)
+      character(len=*), intent(in) :: command
+    end function system
+
+    logical(4) function systemqq(command)
+      character(len=*), intent(in) :: command
+    end function systemqq
+
+    integer(4) function runqq(filename, commandline)
+      character(len=*), intent(in) :: filename, commandline
+    end function runqq
+
+    integer(4) function kill(pid, signal)
+      integer(4), intent(in) :: pid, signal
+    end function kill
+
+    ! The handler is called with the signal's number by value: declare it
+    ! bind(c) with an integer(c_int), value argument.
+    integer(8) function signalqq(signum, handler)
+      integer(2), intent(in) :: signum
+      external :: handler
+    end function signalqq
+
+    integer(4) function raiseqq(sig)
+      integer(4), intent(in) :: sig
+    end function raiseqq
+
+    subroutine sleep(seconds)
+      integer(4), intent(in) :: seconds
+    end subroutine sleep
+
+    subroutine sleepqq(duration)
+      integer(4), intent(in) :: duration
+    end subroutine sleepqq
+
+    ! PROMPT is a 4-byte LOGICAL or INTEGER; only the value 1 (.true.)
+    ! selects prompting.
+    subroutine seterrormodeqq(prompt)
+      type(*), intent(in) :: prompt
+    end subroutine seterrormodeqq
+
+    integer(4) function getpid()
+    end function getpid
+
+    integer(4) function getuid()
+    end function getuid
+
+    integer(4) function getgid()
+    end function getgid
+
+    subroutine getlog(name)
+      character(len=*), intent(inout) :: name
+    end subroutine getlog
+
+    integer(4) function hostnm(name)
+      character(len=*), intent(inout) :: name
+    end function hostnm
+
+    integer(4) function hostnam(name)
+      character(len=*), intent(inout) :: name
+    end function hostnam
+  end interface
 
   ! ---- intrinsics: bits, merges, numeric conversions ---------------------
   ! Bit routines on INTEGER(4) unless noted. Where a name is also a compiler

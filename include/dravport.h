@@ -93,6 +93,72 @@ void GETARG_STATUS(const int16_t* n, char* buffer, int16_t* status, size_t buffe
 
 /* ---- process: environment, processes, signals, identity ----------------- */
 
+/* Environment variables. GETENV reads the C run-time's table: a name ends
+ * at its first blank; a variable that is not set ends the process through
+ * the error reporter with 1007, a value longer than value_len with 1006. */
+void GETENV(const char* name, char* value, size_t name_len, size_t value_len);
+/* The value of the upper-cased, trimmed name, blank-filled; returns its
+ * length (also when it does not fit: value is then blank, errno 34), or 0
+ * with errno 2 when not set. */
+int32_t GETENVQQ(const char* name, char* value, size_t name_len, size_t value_len);
+/* "NAME=VALUE" (the last "=" divides; the name is upper-cased); an empty
+ * value removes the variable. 1 on success, 0 with errno 22 otherwise. */
+int32_t SETENVQQ(const char* varval, size_t varval_len);
+/* One variable whose name begins with pattern (case variants as NT_resolve
+ * accepts them) per call, in ascending order of name; the last one again
+ * once all were returned; blanks when none. A new pattern starts over. */
+void SCANENV(const char* pattern, char* name, char* value, size_t pattern_len, size_t name_len,
+             size_t value_len);
+/* Case-insensitive search of pattern in entry (zero-terminated texts):
+ * 0 when some case variant of entry (all lower case, or one run of upper
+ * case) contains it; entry then holds that variant, before and after the
+ * texts around the first occurrence (each needs strlen(entry) + 1 bytes).
+ * 1 otherwise, with entry in lower case. */
+int32_t NT_resolve(char* entry, char* before, const char* pattern, char* after);
+
+/* Processes. ABORT writes "Fortran abort called" and ends the process with
+ * the run-time's STOP processing; EXIT ends it with *status (0 when
+ * status is omitted). */
+void ABORT(void);
+void EXIT(const int32_t* status);
+/* Runs "/bin/sh -c command" and waits: 1 when it ran, 0 otherwise. */
+int32_t SYSTEM(const char* command, size_t command_len);
+/* Starts the trimmed command with the interpreter COMSPEC names (/bin/sh
+ * when unset) and does not wait: 1 when started. */
+int32_t SYSTEMQQ(const char* command, size_t command_len);
+/* Runs filename, found along PATH, with commandline split into arguments
+ * by the Windows C run-time's rules; waits and returns its exit code, or -1
+ * (errno set) when it could not be run. */
+int32_t RUNQQ(const char* filename, const char* commandline, size_t filename_len,
+              size_t commandline_len);
+/* Ends process *pid when *signal is 9: 0, or a Win32 error code (87: no
+ * such process, 5: not allowed); 1004 for any other signal. */
+int32_t KILL(const int32_t* pid, const int32_t* signal);
+/* Installs handler for signal *signum (2 SIGINT, 4 SIGILL, 8 SIGFPE,
+ * 11 SIGSEGV, 15 SIGTERM, 22 SIGABRT); the handler receives that number
+ * by value, once. Returns the previous handler's address (0 default,
+ * 1 ignored), or -1 for another number. Address-sized on this platform. */
+intptr_t SIGNALQQ(const int16_t* signum, void (*handler)(int));
+/* Raises signal *sig (numbers as for SIGNALQQ): 0, or -1 for another
+ * number. */
+int32_t RAISEQQ(const int32_t* sig);
+/* Suspends the thread for *seconds seconds / *duration milliseconds
+ * (SLEEPQQ: errno 22 for a negative duration). */
+void SLEEP(const int32_t* seconds);
+void SLEEPQQ(const int32_t* duration);
+/* *prompt == 1 selects prompting on critical errors; returns 0. */
+int32_t SETERRORMODEQQ(const int32_t* prompt);
+
+/* Identity: the process id, the real user and group ids, the login name
+ * (blank-filled, cut at name_len), the host name (0; or 1 when it does not
+ * fit into name_len - 1 bytes). HOSTNAM is HOSTNM. */
+int32_t GETPID(void);
+int32_t GETUID(void);
+int32_t GETGID(void);
+void GETLOG(char* name, size_t name_len);
+int32_t HOSTNM(char* name, size_t name_len);
+int32_t HOSTNAM(char* name, size_t name_len);
+
 /* ---- intrinsics: bits, merges, numeric conversions ---------------------- */
 /* Bit routines. INTEGER*4 operands unless noted; bit 0 is the least
  * significant. No routine keeps state. */

@@ -8,11 +8,9 @@
 
 #include <cstdint>
 
-namespace plat {
+#include "platform/errors.h"
 
-// Win32 error codes these calls set.
-inline constexpr std::uint32_t kErrorEnvvarNotFound = 203;
-inline constexpr std::uint32_t kErrorInvalidParameter = 87;
+namespace plat {
 
 // Copies the value of name into buffer (size bytes, zero included) and
 // returns its length without the zero. When the value does not fit, returns
@@ -29,5 +27,14 @@ bool SetEnvironmentVariableA(const char* name, const char* value);
 // FreeEnvironmentStringsA.
 char* GetEnvironmentStringsA();
 void FreeEnvironmentStringsA(char* block);
+
+}  // namespace plat
+
+namespace plat {
+
+// The C run-time's getenv: the value of name in the C run-time's table of
+// the environment, or null. On Linux that table is the POSIX environment;
+// names with "=" in them are not in it.
+const char* getenv(const char* name);
 
 }  // namespace plat

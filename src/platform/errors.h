@@ -55,6 +55,21 @@ void set_errno(int value);
 // value it has no text for). The text lives as long as the process.
 const char* strerror(int value);
 
+// Win32 error codes the platform layer's calls set.
+inline constexpr std::uint32_t kErrorFileNotFound = 2;
+inline constexpr std::uint32_t kErrorAccessDenied = 5;
+inline constexpr std::uint32_t kErrorInvalidHandle = 6;
+inline constexpr std::uint32_t kErrorNotEnoughMemory = 8;
+inline constexpr std::uint32_t kErrorInvalidParameter = 87;
+inline constexpr std::uint32_t kErrorBufferOverflow = 111;
+inline constexpr std::uint32_t kErrorInsufficientBuffer = 122;
+inline constexpr std::uint32_t kErrorBadExeFormat = 193;
+inline constexpr std::uint32_t kErrorEnvvarNotFound = 203;
+inline constexpr std::uint32_t kErrorNotAllAssigned = 1300;
+inline constexpr std::uint32_t kErrorNoSuchPrivilege = 1313;
+inline constexpr std::uint32_t kErrorPrivilegeNotHeld = 1314;
+inline constexpr std::uint32_t kErrorNoneMapped = 1332;
+
 // The calling thread's Win32 last-error code.
 std::uint32_t GetLastError();
 void SetLastError(std::uint32_t code);

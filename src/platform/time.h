@@ -1,6 +1,6 @@
 // The C run-time's clock and calendar calls, and the Win32 calls on the
-// system clock, process times and the process token that the time routines
-// make.
+// system clock, process times and the right to set the clock that the time
+// routines make.
 //
 // Time values are 64-bit counts of seconds since 1970-01-01 00:00:00 UTC.
 // As in the C run-time, localtime, gmtime and ctime refuse a negative value
@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <ctime>
+
+#include "platform/handles.h"
 
 namespace plat {
 
@@ -52,8 +54,6 @@ int _get_daylight(int* hours);
 
 // ---- Win32 ---------------------------------------------------------------------
 
-using HANDLE = void*;
-
 struct FILETIME {
   std::uint32_t dwLowDateTime;
   std::uint32_t dwHighDateTime;
@@ -70,35 +70,8 @@ struct SYSTEMTIME {
   std::uint16_t wMilliseconds;
 };
 
-struct LUID {
-  std::uint32_t LowPart;
-  std::int32_t HighPart;
-};
-
-struct LUID_AND_ATTRIBUTES {
-  LUID Luid;
-  std::uint32_t Attributes;
-};
-
-struct TOKEN_PRIVILEGES {
-  std::uint32_t PrivilegeCount;
-  LUID_AND_ATTRIBUTES Privileges[1];
-};
-
-inline constexpr std::uint32_t TOKEN_QUERY = 0x0008;
-inline constexpr std::uint32_t TOKEN_ADJUST_PRIVILEGES = 0x0020;
-inline constexpr std::uint32_t SE_PRIVILEGE_ENABLED = 0x00000002;
+// The name of the right to set the system clock.
 inline constexpr const char* SE_SYSTEMTIME_NAME = "SeSystemTimePrivilege";
-
-// Win32 error codes these calls set.
-inline constexpr std::uint32_t kErrorAccessDenied = 5;
-inline constexpr std::uint32_t kErrorInvalidHandle = 6;
-inline constexpr std::uint32_t kErrorNoSuchPrivilege = 1313;
-inline constexpr std::uint32_t kErrorNotAllAssigned = 1300;
-inline constexpr std::uint32_t kErrorPrivilegeNotHeld = 1314;
-
-// The pseudo handle of the calling process.
-HANDLE GetCurrentProcess();
 
 // Creation, exit, kernel and user times of the process: the first two as
 // 100-ns units since 1601-01-01 UTC (exit 0 while it runs), the other two
@@ -113,18 +86,17 @@ void GetSystemTime(SYSTEMTIME* out);
 // lacks the enabled right to set the clock.
 bool SetSystemTime(const SYSTEMTIME* request);
 
-// The access token of a process (the calling one only). Close it with
-// CloseHandle.
-bool OpenProcessToken(HANDLE process, std::uint32_t access, HANDLE* token);
 // The identifier of a privilege named on the local system (system null).
 bool LookupPrivilegeValueA(const char* system, const char* name, LUID* luid);
-// Enables or disables the listed privileges, or disables every privilege
-// when disable_all is true. Succeeds with last error 1300 when a privilege
-// the token does not hold was asked for (it stays off), 0 otherwise.
+// Enables or disables the listed privileges through a token opened with
+// TOKEN_ADJUST_PRIVILEGES (5 otherwise), or disables every privilege when
+// disable_all is true. The token records the change, and previous_state
+// gets the token's record from before it. Succeeds with last error 1300
+// when a privilege the process does not hold was asked for (it stays off),
+// 0 otherwise.
 bool AdjustTokenPrivileges(HANDLE token, bool disable_all, const TOKEN_PRIVILEGES* new_state,
                            std::uint32_t buffer_length, TOKEN_PRIVILEGES* previous_state,
                            std::uint32_t* return_length);
-bool CloseHandle(HANDLE handle);
 
 }  // namespace plat
 

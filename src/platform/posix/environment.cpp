@@ -98,3 +98,12 @@ char* GetEnvironmentStringsA() {
 void FreeEnvironmentStringsA(char* block) { std::free(block); }
 
 }  // namespace plat
+
+namespace plat {
+
+const char* getenv(const char* name) {
+  if (name == nullptr || std::strchr(name, '=') != nullptr) return nullptr;
+  return std::getenv(name);
+}
+
+}  // namespace plat

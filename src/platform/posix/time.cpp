@@ -1,8 +1,6 @@
 #include "platform/time.h"
 
-#include <linux/capability.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -10,11 +8,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
-#include <set>
 
-#include "platform/environment.h"
 #include "platform/errors.h"
+#include "platform/posix/handle_table.h"
 
 namespace plat {
 
@@ -89,45 +85,6 @@ bool convertible(const time_t* t) {
     return false;
   }
   return true;
-}
-
-// ---- process token ----------------------------------------------------------------
-
-// The process's only mapped privilege: setting the clock is the capability
-// CAP_SYS_TIME; enabled means present in the effective set.
-constexpr std::uint32_t kSystemTimeLuid = 12;
-
-struct Token {
-  std::uint32_t access;
-};
-
-// The tokens this layer has handed out and not yet closed.
-std::mutex token_lock;
-std::set<const void*>& open_tokens() {
-  static std::set<const void*> tokens;
-  return tokens;
-}
-
-HANDLE const kCurrentProcess = reinterpret_cast<HANDLE>(~std::uintptr_t{0});
-
-struct Capabilities {
-  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct data[2]{};
-};
-
-bool read_capabilities(Capabilities& c) {
-  return ::syscall(SYS_capget, &c.header, c.data) == 0;
-}
-
-bool write_capabilities(Capabilities& c) {
-  return ::syscall(SYS_capset, &c.header, c.data) == 0;
-}
-
-constexpr std::uint32_t kSysTimeBit = 1u << CAP_SYS_TIME;
-
-Token* as_token(HANDLE h) {
-  std::lock_guard<std::mutex> g(token_lock);
-  return open_tokens().count(h) ? static_cast<Token*>(h) : nullptr;
 }
 
 }  // namespace
@@ -301,11 +258,9 @@ void to_filetime(std::int64_t units, FILETIME* out) {
 
 }  // namespace
 
-HANDLE GetCurrentProcess() { return kCurrentProcess; }
-
 bool GetProcessTimes(HANDLE process, FILETIME* creation, FILETIME* exit, FILETIME* kernel,
                      FILETIME* user) {
-  if (process != kCurrentProcess) {
+  if (process != GetCurrentProcess()) {
     SetLastError(kErrorInvalidHandle);
     return false;
   }
@@ -355,35 +310,25 @@ bool SetSystemTime(const SYSTEMTIME* r) {
   return true;
 }
 
-bool OpenProcessToken(HANDLE process, std::uint32_t access, HANDLE* token) {
-  if (process != kCurrentProcess || token == nullptr) {
-    SetLastError(kErrorInvalidHandle);
-    return false;
-  }
-  auto* t = new Token{access};
-  std::lock_guard<std::mutex> g(token_lock);
-  open_tokens().insert(t);
-  *token = t;
-  return true;
-}
-
 bool LookupPrivilegeValueA(const char* system, const char* name, LUID* luid) {
   if (system != nullptr && *system != '\0') {
     SetLastError(kErrorInvalidParameter);
     return false;
   }
-  if (name == nullptr || luid == nullptr || std::strcmp(name, SE_SYSTEMTIME_NAME) != 0) {
-    SetLastError(kErrorNoSuchPrivilege);
-    return false;
+  for (int i = 0; name != nullptr && luid != nullptr && i < posix::privilege_count(); ++i) {
+    if (std::strcmp(name, posix::privileges()[i].name) == 0) {
+      *luid = LUID{posix::privileges()[i].luid, 0};
+      return true;
+    }
   }
-  *luid = LUID{kSystemTimeLuid, 0};
-  return true;
+  SetLastError(kErrorNoSuchPrivilege);
+  return false;
 }
 
 bool AdjustTokenPrivileges(HANDLE token, bool disable_all, const TOKEN_PRIVILEGES* new_state,
                            std::uint32_t buffer_length, TOKEN_PRIVILEGES* previous_state,
                            std::uint32_t* return_length) {
-  Token* t = as_token(token);
+  std::shared_ptr<posix::TokenObject> t = posix::find_handle_of<posix::TokenObject>(token);
   if (t == nullptr) {
     SetLastError(kErrorInvalidHandle);
     return false;
@@ -396,68 +341,55 @@ bool AdjustTokenPrivileges(HANDLE token, bool disable_all, const TOKEN_PRIVILEGE
     SetLastError(kErrorInvalidParameter);
     return false;
   }
-  Capabilities caps;
-  if (!read_capabilities(caps)) {
+  std::uint32_t held = 0;
+  if (!posix::read_privileges(&held, nullptr)) {
     SetLastError(kErrorAccessDenied);
     return false;
   }
-  const bool was_enabled = (caps.data[0].effective & kSysTimeBit) != 0;
+  // The previous state names the right to set the clock, as the token
+  // recorded it.
+  const int clock_row = posix::kSystemTimeRow;
+  const std::uint32_t before = t->enabled.load();
   if (previous_state != nullptr) {
     if (buffer_length < sizeof(TOKEN_PRIVILEGES)) {
       SetLastError(kErrorInvalidParameter);  // the buffer cannot hold the old state
       return false;
     }
+    const bool was_enabled = (before & posix::privilege_bit(clock_row)) != 0;
     previous_state->PrivilegeCount = 1;
-    previous_state->Privileges[0] = {LUID{kSystemTimeLuid, 0}, was_enabled ? SE_PRIVILEGE_ENABLED : 0u};
+    previous_state->Privileges[0] = {LUID{posix::privileges()[clock_row].luid, 0},
+                                     was_enabled ? SE_PRIVILEGE_ENABLED : 0u};
     if (return_length) *return_length = sizeof(TOKEN_PRIVILEGES);
   }
   bool all_assigned = true;
-  bool enable = false;
+  std::uint32_t after = 0;
+  std::uint32_t touched = ~0u;  // disable_all: every privilege
   if (!disable_all) {
-    bool touches_clock = false;
+    after = before;
+    touched = 0;
     for (std::uint32_t i = 0; i < new_state->PrivilegeCount; ++i) {
       const LUID_AND_ATTRIBUTES& p = new_state->Privileges[i];
-      if (p.Luid.LowPart != kSystemTimeLuid || p.Luid.HighPart != 0) {
+      const int row = posix::privilege_row(p.Luid);
+      if (row < 0) {
         all_assigned = false;
         continue;
       }
-      touches_clock = true;
-      enable = (p.Attributes & SE_PRIVILEGE_ENABLED) != 0;
-    }
-    if (!touches_clock) {
-      SetLastError(all_assigned ? 0 : kErrorNotAllAssigned);
-      return true;
-    }
-    if (enable && (caps.data[0].permitted & kSysTimeBit) == 0) {
-      // Not held by the process: it stays off.
-      SetLastError(kErrorNotAllAssigned);
-      return true;
+      const std::uint32_t bit = posix::privilege_bit(row);
+      const bool enable = (p.Attributes & SE_PRIVILEGE_ENABLED) != 0;
+      if (enable && (held & bit) == 0) {
+        all_assigned = false;  // not held by the process: it stays off
+        continue;
+      }
+      after = enable ? after | bit : after & ~bit;
+      touched |= bit;
     }
   }
-  if (enable)
-    caps.data[0].effective |= kSysTimeBit;
-  else
-    caps.data[0].effective &= ~kSysTimeBit;
-  if (enable != was_enabled && !write_capabilities(caps)) {
+  if (!posix::write_enabled_privileges(touched, after)) {
     SetLastError(kErrorAccessDenied);
     return false;
   }
+  t->enabled.store(after);
   SetLastError(all_assigned ? 0 : kErrorNotAllAssigned);
-  return true;
-}
-
-bool CloseHandle(HANDLE handle) {
-  if (handle == kCurrentProcess) return true;
-  Token* t = nullptr;
-  {
-    std::lock_guard<std::mutex> g(token_lock);
-    if (open_tokens().erase(handle)) t = static_cast<Token*>(handle);
-  }
-  if (t == nullptr) {
-    SetLastError(kErrorInvalidHandle);
-    return false;
-  }
-  delete t;
   return true;
 }
 

@@ -1,0 +1,527 @@
+#include "platform/process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/environment.h"
+#include "platform/errors.h"
+#include "platform/posix/handle_table.h"
+#include "platform/posix/native.h"
+
+extern char** environ;
+
+namespace plat {
+
+namespace {
+
+// The Win32 error code for a Linux errno value of a failed start.
+std::uint32_t win32_error_for_start(int native) {
+  switch (native) {
+    case ENOENT:
+    case ENOTDIR: return kErrorFileNotFound;
+    case EACCES:
+    case EPERM: return kErrorAccessDenied;
+    case ENOEXEC: return kErrorBadExeFormat;
+    case ENOMEM:
+    case EAGAIN: return kErrorNotEnoughMemory;
+    default: return kErrorInvalidParameter;
+  }
+}
+
+// Argument texts and the null-ended vector that points into them.
+struct ArgumentVector {
+  std::vector<char> text;
+  std::vector<char*> argv;
+};
+
+ArgumentVector split(const char* command_line) {
+  ArgumentVector a;
+  a.text.resize(std::strlen(command_line) + 1);
+  int n = split_command_line(command_line, a.text.data());
+  char* p = a.text.data();
+  for (int i = 0; i < n; ++i, p += std::strlen(p) + 1) a.argv.push_back(p);
+  a.argv.push_back(nullptr);
+  return a;
+}
+
+bool is_executable_file(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// Finds file the way the C run-time's spawning calls and CreateProcessA do
+// on this system: a name with a slash is taken as it is, any other name is
+// looked up in the directories of PATH (an empty entry is the current
+// directory). Returns false with the Linux errno ENOENT or EACCES.
+bool find_program(const char* file, std::string& found, int& native_error) {
+  native_error = ENOENT;
+  if (file == nullptr || *file == '\0') return false;
+  if (std::strchr(file, '/') != nullptr) {
+    found = file;
+    if (is_executable_file(found)) return true;
+    if (::access(file, F_OK) == 0) native_error = EACCES;
+    return false;
+  }
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/bin:/usr/bin";
+  std::size_t start = 0;
+  while (start <= dirs.size()) {
+    std::size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string dir = dirs.substr(start, end - start);
+    std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + file;
+    if (is_executable_file(candidate)) {
+      found = candidate;
+      return true;
+    }
+    if (::access(candidate.c_str(), F_OK) == 0) native_error = EACCES;
+    start = end + 1;
+  }
+  return false;
+}
+
+int pidfd_open(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
+
+// Writes all of n bytes, or as many as the pipe takes (async-signal-safe).
+void write_all(int fd, const void* data, std::size_t n) {
+  const char* p = static_cast<const char*>(data);
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+bool read_all(int fd, void* data, std::size_t n) {
+  char* p = static_cast<char*>(data);
+  while (n > 0) {
+    ssize_t r = ::read(fd, p, n);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    p += r;
+    n -= static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
+// Starts path with argv as a process that is not the caller's child: an
+// intermediate process starts it and ends at once, so the system's reaper
+// adopts it. The new process waits until the caller holds a descriptor on
+// it, then runs the program. Returns the descriptor, or -1 with the Linux
+// errno of the failure.
+int start_detached(const char* path, char* const* argv, bool inherit_handles, pid_t& pid_out) {
+  int report[2], release[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return -1;
+  if (::pipe2(release, O_CLOEXEC) != 0) {
+    int e = errno;
+    ::close(report[0]);
+    ::close(report[1]);
+    errno = e;
+    return -1;
+  }
+  pid_t middle = ::fork();
+  if (middle == 0) {
+    ::close(report[0]);
+    ::close(release[1]);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      char go;
+      while (::read(release[0], &go, 1) < 0 && errno == EINTR) {
+      }
+      if (!inherit_handles) {
+        // Only the standard descriptors go on, and the report pipe until
+        // the program runs.
+        unsigned keep = static_cast<unsigned>(report[1]);
+        if (keep > 3) ::syscall(SYS_close_range, 3u, keep - 1, 0u);
+        ::syscall(SYS_close_range, keep + 1, ~0u, 0u);
+      }
+      ::execve(path, argv, environ);
+      int e = errno;
+      write_all(report[1], &e, sizeof e);
+      ::_exit(127);
+    }
+    int e = pid < 0 ? errno : 0;
+    write_all(report[1], &pid, sizeof pid);
+    write_all(report[1], &e, sizeof e);
+    ::_exit(0);
+  }
+  ::close(report[1]);
+  ::close(release[0]);
+  if (middle < 0) {
+    int e = errno;
+    ::close(report[0]);
+    ::close(release[1]);
+    errno = e;
+    return -1;
+  }
+  pid_t pid = -1;
+  int fork_error = 0;
+  bool got = read_all(report[0], &pid, sizeof pid) && read_all(report[0], &fork_error, sizeof fork_error);
+  int status;
+  while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+  }
+  int fd = -1;
+  int error = EAGAIN;
+  if (got && pid > 0) {
+    fd = pidfd_open(pid);
+    if (fd < 0) error = errno;
+  } else if (got) {
+    error = fork_error;
+  }
+  ::close(release[1]);  // lets the new process run its program
+  if (fd >= 0) {
+    int exec_error = 0;
+    if (read_all(report[0], &exec_error, sizeof exec_error)) {
+      ::close(fd);
+      fd = -1;
+      error = exec_error;
+    }
+  }
+  ::close(report[0]);
+  if (fd < 0) {
+    errno = error;
+    return -1;
+  }
+  pid_out = pid;
+  return fd;
+}
+
+}  // namespace
+
+const char* default_command_interpreter() { return "/bin/sh"; }
+
+int split_command_line(const char* p, char* out) {
+  int count = 0;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p == '\0') return 0;
+  // The program's name: quotes group, nothing else is special.
+  bool quoted = false;
+  while (*p != '\0' && (quoted || (*p != ' ' && *p != '\t'))) {
+    if (*p == '"')
+      quoted = !quoted;
+    else
+      *out++ = *p;
+    ++p;
+  }
+  *out++ = '\0';
+  ++count;
+  for (;;) {
+    while (*p == ' ' || *p == '\t') ++p;
+    if (*p == '\0') break;
+    quoted = false;
+    for (;;) {
+      std::size_t slashes = 0;
+      while (*p == '\\') {
+        ++p;
+        ++slashes;
+      }
+      bool copy = true;
+      if (*p == '"') {
+        if (slashes % 2 == 0) {
+          if (quoted && p[1] == '"') {
+            ++p;  // "" inside quotes: one literal quote
+          } else {
+            copy = false;
+            quoted = !quoted;
+          }
+        }
+        slashes /= 2;
+      }
+      while (slashes-- > 0) *out++ = '\\';
+      if (*p == '\0' || (!quoted && (*p == ' ' || *p == '\t'))) break;
+      if (copy) *out++ = *p;
+      ++p;
+    }
+    *out++ = '\0';
+    ++count;
+  }
+  return count;
+}
+
+bool CreateProcessA(const char* application, const char* command_line, bool inherit_handles,
+                    ProcessInformation* info) {
+  if (command_line == nullptr) command_line = "";
+  std::string program;
+  ArgumentVector args;
+  std::string interpreter_command;
+  if (application != nullptr && std::strncmp(command_line, "/c ", 3) == 0) {
+    program = application;
+    interpreter_command = command_line + 3;
+    args.argv = {program.data(), const_cast<char*>("-c"), interpreter_command.data(), nullptr};
+  } else {
+    args = split(command_line);
+    int native_error = ENOENT;
+    if (application != nullptr) {
+      program = application;
+    } else if (args.argv.size() < 2 || !find_program(args.argv[0], program, native_error)) {
+      SetLastError(win32_error_for_start(native_error));
+      return false;
+    }
+    if (args.argv.size() < 2) args.argv.insert(args.argv.begin(), program.data());
+  }
+  pid_t pid = 0;
+  int fd = start_detached(program.c_str(), args.argv.data(), inherit_handles, pid);
+  if (fd < 0) {
+    SetLastError(win32_error_for_start(errno));
+    return false;
+  }
+  if (info == nullptr) {
+    ::close(fd);
+    return true;
+  }
+  // Without memory for a handle the call fails (last error 8), although the
+  // process has started.
+  info->process = posix::open_process_handle(fd);
+  info->process_id = static_cast<std::uint32_t>(pid);
+  return info->process != nullptr;
+}
+
+std::uint32_t WaitForSingleObject(HANDLE handle, std::uint32_t milliseconds) {
+  if (handle == GetCurrentProcess()) {
+    // The caller does not end while it waits for itself.
+    SleepEx(milliseconds, false);
+    return kWaitTimeout;
+  }
+  std::shared_ptr<posix::ProcessObject> process = posix::find_handle_of<posix::ProcessObject>(handle);
+  if (process == nullptr) {
+    SetLastError(kErrorInvalidHandle);
+    return kWaitFailed;
+  }
+  timespec start;
+  ::clock_gettime(CLOCK_MONOTONIC, &start);
+  for (;;) {
+    int timeout = -1;
+    if (milliseconds != kInfinite) {
+      timespec now;
+      ::clock_gettime(CLOCK_MONOTONIC, &now);
+      long long spent = (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1000000;
+      long long left = static_cast<long long>(milliseconds) - spent;
+      if (left < 0) left = 0;
+      timeout = left > INT_MAX ? INT_MAX : static_cast<int>(left);
+    }
+    pollfd p = {process->descriptor, POLLIN, 0};
+    int n = ::poll(&p, 1, timeout);
+    if (n > 0) {
+      if (p.revents & POLLNVAL) break;
+      return kWaitObject0;
+    }
+    if (n == 0 && timeout != INT_MAX) return kWaitTimeout;
+    if (n < 0 && errno != EINTR) break;
+  }
+  SetLastError(kErrorInvalidHandle);
+  return kWaitFailed;
+}
+
+std::uint32_t GetCurrentProcessId() { return static_cast<std::uint32_t>(::getpid()); }
+
+HANDLE OpenProcess(std::uint32_t /*access*/, bool /*inherit*/, std::uint32_t process_id) {
+  if (process_id == 0 || process_id > static_cast<std::uint32_t>(INT_MAX)) {
+    SetLastError(kErrorInvalidParameter);
+    return nullptr;
+  }
+  pid_t pid = static_cast<pid_t>(process_id);
+  int fd = pidfd_open(pid);
+  if (fd < 0) {
+    SetLastError(errno == EPERM ? kErrorAccessDenied : kErrorInvalidParameter);
+    return nullptr;
+  }
+  // The right to end it is checked when it is opened, as on Windows.
+  if (::syscall(SYS_pidfd_send_signal, fd, 0, nullptr, 0u) != 0 && errno == EPERM) {
+    ::close(fd);
+    SetLastError(kErrorAccessDenied);
+    return nullptr;
+  }
+  return posix::open_process_handle(fd);
+}
+
+bool TerminateProcess(HANDLE handle, std::uint32_t exit_code) {
+  if (handle == GetCurrentProcess()) ::_exit(static_cast<int>(exit_code));
+  std::shared_ptr<posix::ProcessObject> process = posix::find_handle_of<posix::ProcessObject>(handle);
+  if (process == nullptr) {
+    SetLastError(kErrorInvalidHandle);
+    return false;
+  }
+  if (::syscall(SYS_pidfd_send_signal, process->descriptor, SIGKILL, nullptr, 0u) != 0) {
+    // A process that has already ended cannot be ended again.
+    SetLastError(errno == ESRCH || errno == EPERM ? kErrorAccessDenied : kErrorInvalidHandle);
+    return false;
+  }
+  return true;
+}
+
+std::intptr_t _spawnlp(int mode, const char* file, const char* arg0, ...) {
+  if (mode != _P_WAIT || file == nullptr) {
+    set_errno(kEINVAL);
+    return -1;
+  }
+  std::string line;
+  va_list ap;
+  va_start(ap, arg0);
+  for (const char* a = arg0; a != nullptr; a = va_arg(ap, const char*)) {
+    if (!line.empty()) line += ' ';
+    line += a;
+  }
+  va_end(ap);
+  ArgumentVector args = split(line.c_str());
+  std::string program;
+  int native_error = ENOENT;
+  if (!find_program(file, program, native_error)) {
+    set_errno(posix::crt_errno_from_native(native_error));
+    return -1;
+  }
+  if (args.argv.size() < 2) args.argv.insert(args.argv.begin(), program.data());
+  pid_t pid;
+  int rc = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, args.argv.data(), environ);
+  if (rc != 0) {
+    set_errno(posix::crt_errno_from_native(rc));
+    return -1;
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) {
+      posix::set_errno_from_native();
+      return -1;
+    }
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return 128 + WTERMSIG(status);
+}
+
+void Sleep(std::uint32_t milliseconds) { SleepEx(milliseconds, false); }
+
+std::uint32_t SleepEx(std::uint32_t milliseconds, bool /*alertable*/) {
+  if (milliseconds == 0) {
+    ::sched_yield();
+    return 0;
+  }
+  if (milliseconds == kInfinite) {
+    for (;;) ::pause();
+  }
+  timespec left = {static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+  return 0;
+}
+
+namespace {
+std::atomic<std::uint32_t> error_mode{0};
+}  // namespace
+
+std::uint32_t SetErrorMode(std::uint32_t mode) { return error_mode.exchange(mode); }
+
+// ---- signals -----------------------------------------------------------------
+
+namespace {
+
+struct SignalRow {
+  int crt;
+  int native;
+};
+constexpr SignalRow kSignals[] = {
+    {kSigInt, SIGINT},   {kSigIll, SIGILL},   {kSigFpe, SIGFPE},
+    {kSigSegv, SIGSEGV}, {kSigTerm, SIGTERM}, {kSigAbrt, SIGABRT},
+};
+constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
+
+// The handler the program installed for each row, while the row's signal
+// is caught by deliver().
+std::atomic<SignalHandler> installed[kSignalCount];
+
+int row_of_crt(int crt) {
+  for (int i = 0; i < kSignalCount; ++i)
+    if (kSignals[i].crt == crt) return i;
+  return -1;
+}
+
+void deliver(int native) {
+  // The handler is used once: the default comes back before it runs (set
+  // here too, as the system keeps some signals' handlers on delivery).
+  struct sigaction dfl;
+  std::memset(&dfl, 0, sizeof dfl);
+  dfl.sa_handler = SIG_DFL;
+  ::sigaction(native, &dfl, nullptr);
+  for (int i = 0; i < kSignalCount; ++i) {
+    if (kSignals[i].native != native) continue;
+    SignalHandler h = installed[i].exchange(kSigDfl);
+    if (h == kSigDfl)
+      ::raise(native);
+    else if (h != kSigIgn)
+      h(kSignals[i].crt);
+    return;
+  }
+}
+
+}  // namespace
+
+int native_signal(int crt_signal) {
+  int row = row_of_crt(crt_signal);
+  return row < 0 ? 0 : kSignals[row].native;
+}
+
+SignalHandler signal(int crt_signal, SignalHandler handler) {
+  int row = row_of_crt(crt_signal);
+  if (row < 0) {
+    set_errno(kEINVAL);
+    return kSigErr;
+  }
+  int native = kSignals[row].native;
+  struct sigaction old;
+  ::sigaction(native, nullptr, &old);
+  SignalHandler previous;
+  if (old.sa_handler == SIG_DFL)
+    previous = kSigDfl;
+  else if (old.sa_handler == SIG_IGN)
+    previous = kSigIgn;
+  else if (old.sa_handler == deliver)
+    previous = installed[row].load();
+  else
+    previous = reinterpret_cast<SignalHandler>(old.sa_handler);
+
+  struct sigaction act;
+  std::memset(&act, 0, sizeof act);
+  sigemptyset(&act.sa_mask);
+  if (handler == kSigDfl) {
+    act.sa_handler = SIG_DFL;
+  } else if (handler == kSigIgn) {
+    act.sa_handler = SIG_IGN;
+  } else {
+    installed[row].store(handler);
+    act.sa_handler = deliver;
+    act.sa_flags = SA_RESETHAND | SA_NODEFER;
+  }
+  if (::sigaction(native, &act, nullptr) != 0) {
+    set_errno(kEINVAL);
+    return kSigErr;
+  }
+  return previous;
+}
+
+int raise(int crt_signal) {
+  int native = native_signal(crt_signal);
+  if (native == 0) {
+    set_errno(kEINVAL);
+    return -1;
+  }
+  return ::raise(native);
+}
+
+}  // namespace plat

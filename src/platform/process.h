@@ -1,0 +1,128 @@
+// Processes, signals and sleeping: the Win32 process calls and the C
+// run-time's spawning and signal calls.
+//
+// On Linux a process handle holds a descriptor that follows one process,
+// released with the handle by CloseHandle. The processes CreateProcessA
+// starts are not children of the caller: they are handed to the system's
+// reaper at once, so a caller that never waits for one leaves no zombie
+// behind.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/handles.h"
+
+namespace plat {
+
+// WaitForSingleObject's time-out for "no limit" and its results.
+inline constexpr std::uint32_t kInfinite = 0xFFFFFFFF;
+inline constexpr std::uint32_t kWaitObject0 = 0;
+inline constexpr std::uint32_t kWaitTimeout = 258;
+inline constexpr std::uint32_t kWaitFailed = 0xFFFFFFFF;
+
+// OpenProcess access right to end a process.
+inline constexpr std::uint32_t kProcessTerminate = 0x0001;
+
+struct ProcessInformation {
+  HANDLE process = nullptr;
+  std::uint32_t process_id = 0;
+};
+
+// The command interpreter: the system directory's cmd.exe on Windows; the
+// POSIX shell /bin/sh here.
+const char* default_command_interpreter();
+
+// Starts application with command_line, in the caller's environment and
+// current directory. A Windows program reads its command line and splits
+// it into arguments itself; a Linux program receives them split, so the
+// command line is split here by the rules of the Windows C run-time
+// (split_command_line). The command interpreter reads its command line
+// itself: a command line "/c COMMAND" starts application as a POSIX shell
+// with -c and COMMAND, the whole rest of the line, as one argument. When
+// application is null, the command line's first argument is searched along
+// PATH. With inherit_handles false the new process gets only standard
+// input, output and error. Returns false with the last error set when
+// nothing could be started.
+bool CreateProcessA(const char* application, const char* command_line, bool inherit_handles,
+                    ProcessInformation* info);
+
+// Waits at most milliseconds (kInfinite: no limit) for the process to end.
+// The calling process's pseudo handle waits out the time. kWaitFailed with
+// last error 6 for a handle that is not an open process handle.
+std::uint32_t WaitForSingleObject(HANDLE handle, std::uint32_t milliseconds);
+
+std::uint32_t GetCurrentProcessId();
+
+// A handle on process id (access: kProcessTerminate); close it with
+// CloseHandle. Fails (null) with last error 87 for an id that names no
+// process, 5 when the caller may not end it.
+HANDLE OpenProcess(std::uint32_t access, bool inherit, std::uint32_t process_id);
+
+// Ends the process at once. Linux cannot give another process an exit code:
+// it ends by SIGKILL, whatever exit_code says. The calling process's pseudo
+// handle ends the caller with exit_code.
+bool TerminateProcess(HANDLE handle, std::uint32_t exit_code);
+
+// _spawnlp: runs file, searched along PATH, with the arguments arg0, ...
+// (a null address ends them). As on Windows the arguments are joined with
+// blanks into one command line, which the program splits again
+// (split_command_line). Mode _P_WAIT only: waits and returns the
+// program's exit code (128 + the signal's number when a signal ended it),
+// or -1 with errno 2 (not found), 13 (not executable), 22 (another mode),
+// 12 (no memory).
+inline constexpr int _P_WAIT = 0;
+std::intptr_t _spawnlp(int mode, const char* file, const char* arg0, ...);
+
+// Splits a command line into arguments by the rules of the Windows C
+// run-time: arguments are separated by blanks and tabs; double quotes
+// group blanks into an argument and are removed; inside quotes two double
+// quotes give one; 2n backslashes before a double quote give n backslashes
+// and the quote is special, 2n+1 give n backslashes and a literal quote;
+// other backslashes are literal. The first argument (the program's name)
+// takes quotes only, no backslash rules.
+// Writes the arguments one after another, each zero-terminated, into out
+// (which needs strlen(command_line) + 1 bytes) and returns their number.
+int split_command_line(const char* command_line, char* out);
+
+// Sleep and SleepEx: suspend the calling thread. 0 gives up the rest of the
+// time slice. Signals do not cut the time short.
+void Sleep(std::uint32_t milliseconds);
+std::uint32_t SleepEx(std::uint32_t milliseconds, bool alertable);
+
+// SetErrorMode: stores the process's error mode and returns the previous
+// one. Linux has no critical-error boxes to suppress: the mode is kept and
+// reported, and changes nothing else.
+inline constexpr std::uint32_t kSemFailCriticalErrors = 0x0001;
+std::uint32_t SetErrorMode(std::uint32_t mode);
+
+// ---- the C run-time's signals --------------------------------------------
+// Programs use the Windows C run-time's signal numbers; the calls map them
+// to Linux's, and a handler receives the number the program used.
+inline constexpr int kSigInt = 2;
+inline constexpr int kSigIll = 4;
+inline constexpr int kSigFpe = 8;
+inline constexpr int kSigSegv = 11;
+inline constexpr int kSigTerm = 15;
+inline constexpr int kSigAbrt = 22;
+
+using SignalHandler = void (*)(int);
+// The C run-time's special handler values.
+inline const SignalHandler kSigDfl = reinterpret_cast<SignalHandler>(0);
+inline const SignalHandler kSigIgn = reinterpret_cast<SignalHandler>(1);
+inline const SignalHandler kSigErr = reinterpret_cast<SignalHandler>(-1);
+
+// The Linux signal for a C run-time number, or 0 for a number not in the
+// table above.
+int native_signal(int crt_signal);
+
+// signal: installs handler (or kSigDfl, kSigIgn) for the signal and
+// returns the previous one; kSigErr with errno 22 for a number not in the
+// table. As in the C run-time the handler is used once: the signal's
+// handling returns to the default before the handler runs.
+SignalHandler signal(int crt_signal, SignalHandler handler);
+
+// raise: sends the signal to the calling thread; 0 when sent, nonzero
+// (errno 22) for a number not in the table.
+int raise(int crt_signal);
+
+}  // namespace plat

@@ -1,0 +1,242 @@
+// Environment variables: the C run-time's table (GETENV) and the Win32
+// process environment (GETENVQQ, SETENVQQ, SCANENV and its matcher).
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "dravport.h"
+#include "files/f90_e6utils.h"
+#include "frame/abi.h"
+#include "frame/lib_err.h"
+#include "platform/environment.h"
+#include "platform/errors.h"
+#include "rt/rt.h"
+
+namespace {
+
+using dravport::abi::charlen;
+
+bool is_lower(unsigned char c) { return c >= 'a' && c <= 'z'; }
+bool is_upper(unsigned char c) { return c >= 'A' && c <= 'Z'; }
+
+void to_upper(char* s) {
+  for (; *s; ++s)
+    if (is_lower(static_cast<unsigned char>(*s))) *s = static_cast<char>(*s - 32);
+}
+
+void to_lower(char* s) {
+  for (; *s; ++s)
+    if (is_upper(static_cast<unsigned char>(*s))) *s = static_cast<char>(*s + 32);
+}
+
+void blank(char* out, charlen len) {
+  if (out != nullptr && len > 0) std::memset(out, ' ', len);
+}
+
+// ---- SCANENV's enumeration --------------------------------------------------
+
+constexpr std::size_t kPatternMax = 31;   // bytes of the pattern
+constexpr std::size_t kNameMax = 31;      // bytes of a matched name
+constexpr std::size_t kValueMax = 253;    // bytes of a matched value
+constexpr std::size_t kEntryMax = 255;    // bytes of an environment string examined
+constexpr int kTableMax = 20;             // matches kept
+
+struct Match {
+  char name[kNameMax + 1];
+  char value[kValueMax + 1];
+};
+
+struct Enumeration {
+  char pattern[kPatternMax + 1] = {};
+  Match table[kTableMax] = {};
+  int count = 0;
+  int order[kTableMax] = {};
+  int next = 1;  // 1-based position in the order
+};
+
+Enumeration scan;
+
+// Walks the environment and fills the table with the strings that begin
+// with the pattern (in any case variant NT_resolve accepts), in ascending
+// order of name.
+void build_matches(Enumeration& e) {
+  char* block = plat::GetEnvironmentStringsA();
+  if (block == nullptr) return;
+  const std::size_t m = std::strlen(e.pattern);
+  for (const char* s = block; *s != '\0' && e.count < kTableMax; s += std::strlen(s) + 1) {
+    char original[kEntryMax + 1], entry[kEntryMax + 1], before[kEntryMax + 1], after[kEntryMax + 1];
+    std::size_t n = ::strnlen(s, kEntryMax);
+    std::memcpy(original, s, n);
+    original[n] = '\0';
+    std::memcpy(entry, original, n + 1);
+    if (NT_resolve(entry, before, e.pattern, after) != 0 || before[0] != '\0') continue;
+    char rest[kEntryMax + 1], value[kEntryMax + 1];
+    if (rt::s_resolve(after, rest, "=", value) != 0) continue;
+    // The name keeps the pattern's letters; the rest of the name and the
+    // value are the variable's own, not the case variant that matched.
+    std::size_t rest_len = std::strlen(rest);
+    rest[0] = '\0';
+    std::strncat(rest, original + m, rest_len);
+    const char* name = rt::s_concat(e.pattern, rest);
+    if (std::strlen(name) > kNameMax) continue;
+    Match& slot = e.table[e.count];
+    std::strcpy(slot.name, name);
+    std::strncpy(slot.value, original + m + rest_len + 1, kValueMax);
+    slot.value[kValueMax] = '\0';
+    e.order[e.count] = e.count;
+    ++e.count;
+  }
+  plat::FreeEnvironmentStringsA(block);
+  std::stable_sort(e.order, e.order + e.count, [&](int a, int b) {
+    return std::strcmp(e.table[a].name, e.table[b].name) < 0;
+  });
+}
+
+}  // namespace
+
+DRAVPORT_ENTRY void GETENV(const char* name, char* value, charlen name_len, charlen value_len) {
+  char* key = static_cast<char*>(std::calloc(1, name_len + 1));
+  if (key == nullptr) {
+    plat::set_errno(plat::kENOMEM);
+    return;
+  }
+  for (charlen i = 0; i < name_len && name[i] != ' '; ++i) key[i] = name[i];
+  const char* found = plat::getenv(key);
+  std::free(key);
+  if (found == nullptr) dravport::lib_err(dravport::kErrInvalidValue);
+  std::size_t n = std::strlen(found);
+  if (n > value_len) dravport::lib_err(dravport::kErrTruncated);
+  dravport::abi::store_blank_filled(value, value_len, found, n);
+}
+
+DRAVPORT_ENTRY std::int32_t GETENVQQ(const char* name, char* value, charlen name_len, charlen value_len) {
+  char* key = dravport::files::trim_to_cstring(name, name_len);
+  if (key == nullptr) return 0;
+  to_upper(key);
+  std::uint32_t needed = plat::GetEnvironmentVariableA(key, nullptr, 0);
+  if (needed == 0) {
+    std::free(key);
+    plat::set_errno(plat::kENOENT);
+    blank(value, value_len);
+    return 0;
+  }
+  std::uint32_t size = needed + 5;
+  char* buffer = static_cast<char*>(std::malloc(size));
+  if (buffer == nullptr) {
+    std::free(key);
+    plat::set_errno(plat::kENOMEM);
+    blank(value, value_len);
+    return 0;
+  }
+  std::uint32_t got = plat::GetEnvironmentVariableA(key, buffer, size);
+  std::free(key);
+  // 0 with a size of 1 is a variable whose value is empty; any other 0,
+  // or a count that no longer fits, means the variable changed meanwhile.
+  if ((got == 0 && needed != 1) || got >= size) {
+    std::free(buffer);
+    plat::set_errno(plat::kEINTR);
+    blank(value, value_len);
+    return 0;
+  }
+  plat::set_errno(0);
+  dravport::files::copy_to_fortran(value, buffer, value_len, got);
+  std::free(buffer);
+  return static_cast<std::int32_t>(got);
+}
+
+DRAVPORT_ENTRY std::int32_t SETENVQQ(const char* varval, charlen varval_len) {
+  char* text = dravport::files::trim_to_cstring(varval, varval_len);
+  if (text == nullptr) return 0;
+  char* eq = std::strrchr(text, '=');
+  if (eq == nullptr) {
+    std::free(text);
+    plat::set_errno(plat::kEINVAL);
+    return 0;
+  }
+  *eq = '\0';
+  const char* new_value = eq + 1;
+  to_upper(text);
+  bool ok = plat::SetEnvironmentVariableA(text, *new_value ? new_value : nullptr);
+  std::free(text);
+  plat::set_errno(ok ? 0 : plat::kEINVAL);
+  return ok ? 1 : 0;
+}
+
+// The first case variant of entry that contains pattern: all lower case,
+// then, for each start position in turn, the runs of upper case that begin
+// there and grow by one character at a time. Rather than trying each
+// variant, it finds for every place where pattern occurs regardless of case
+// the first run that makes it occur: the run must cover the pattern's
+// upper-case letters and none of its lower-case ones, so it starts just
+// after the last lower-case letter ahead of them (or at 0) and ends at the
+// last upper-case letter.
+DRAVPORT_ENTRY std::int32_t NT_resolve(char* entry, char* before, const char* pattern, char* after) {
+  to_lower(entry);
+  if (rt::s_resolve(entry, before, pattern, after) == 0) return 0;
+  const std::size_t n = std::strlen(entry), m = std::strlen(pattern);
+  const auto* p = reinterpret_cast<const unsigned char*>(pattern);
+  std::size_t first_upper = m, last_upper = 0;
+  for (std::size_t j = 0; j < m; ++j) {
+    if (!is_upper(p[j])) continue;
+    if (first_upper == m) first_upper = j;
+    last_upper = j;
+  }
+  if (first_upper == m || m > n) return 1;
+  for (std::size_t j = first_upper; j < last_upper; ++j)
+    if (is_lower(p[j])) return 1;  // no single run gives this pattern
+  std::size_t run_floor = 0;  // just after the last lower-case letter ahead of the run
+  for (std::size_t j = 0; j < first_upper; ++j)
+    if (is_lower(p[j])) run_floor = j + 1;
+
+  std::size_t best_start = n, best_end = n;
+  for (std::size_t q = 0; q + m <= n; ++q) {
+    bool match = true;
+    for (std::size_t j = 0; j < m && match; ++j) {
+      unsigned char c = p[j];
+      match = static_cast<unsigned char>(entry[q + j]) == (is_upper(c) ? c + 32 : c);
+    }
+    if (!match) continue;
+    std::size_t start = run_floor ? q + run_floor : 0, end = q + last_upper;
+    if (start < best_start || (start == best_start && end < best_end)) {
+      best_start = start;
+      best_end = end;
+    }
+  }
+  if (best_start == n) return 1;
+  for (std::size_t i = best_start; i <= best_end; ++i)
+    if (is_lower(static_cast<unsigned char>(entry[i]))) entry[i] = static_cast<char>(entry[i] - 32);
+  return rt::s_resolve(entry, before, pattern, after) == 0 ? 0 : 1;
+}
+
+DRAVPORT_ENTRY void SCANENV(const char* pattern, char* name, char* value, charlen pattern_len,
+                            charlen name_len, charlen value_len) {
+  std::size_t first = 0, last = pattern ? pattern_len : 0;
+  while (last - first > 1 && pattern[first] == ' ') ++first;
+  while (last - first > 1 && pattern[last - 1] == ' ') --last;
+  char wanted[kPatternMax + 1];
+  std::size_t k = std::min(last - first, kPatternMax);
+  if (k) std::memcpy(wanted, pattern + first, k);
+  wanted[k] = '\0';
+
+  if (std::strcmp(wanted, scan.pattern) != 0) {
+    std::memcpy(scan.pattern, wanted, k + 1);
+    scan.next = 1;
+    scan.count = 0;
+  }
+  if (wanted[0] == '\0' || std::strcmp(wanted, " ") == 0) {
+    blank(name, name_len);
+    blank(value, value_len);
+    return;
+  }
+  if (scan.count == 0) build_matches(scan);
+  if (scan.count == 0) {
+    blank(name, name_len);
+    blank(value, value_len);
+    return;
+  }
+  const Match& hit = scan.table[scan.order[scan.next - 1]];
+  dravport::abi::store_blank_filled(name, name_len, hit.name, std::strlen(hit.name));
+  dravport::abi::store_blank_filled(value, value_len, hit.value, std::strlen(hit.value));
+  if (scan.next < scan.count) ++scan.next;
+}
