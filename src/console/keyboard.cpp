@@ -27,9 +27,9 @@ thread_local ConsoleState console_state{};
 bool prepare(ConsoleState& s) {
   if (s.prepared) return true;
   plat::HANDLE input = plat::GetStdHandle(plat::kStdInputHandle);
-  if (input == plat::invalid_handle_value()) return false;
+  if (input == plat::INVALID_HANDLE_VALUE) return false;
   plat::HANDLE output = plat::GetStdHandle(plat::kStdOutputHandle);
-  if (output == plat::invalid_handle_value()) return false;
+  if (output == plat::INVALID_HANDLE_VALUE) return false;
   std::uint32_t mode = 0;
   if (!plat::GetConsoleMode(input, &mode)) return false;
   s.input = input;

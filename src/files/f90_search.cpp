@@ -77,7 +77,7 @@ std::int32_t delete_matches(const char* pattern) {
   std::int32_t count = 0;
   plat::WIN32_FIND_DATAA entry;
   plat::HANDLE search = plat::FindFirstFileA(pattern, &entry);
-  if (search == plat::kInvalidHandleValue) {
+  if (search == plat::INVALID_HANDLE_VALUE) {
     plat::set_errno(errno_for_search_error(plat::GetLastError()));
     return 0;
   }

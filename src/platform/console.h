@@ -11,9 +11,9 @@
 
 #include <cstdint>
 
-namespace plat {
+#include "platform/handles.h"
 
-using HANDLE = void*;
+namespace plat {
 
 // The standard handle numbers of GetStdHandle.
 inline constexpr std::uint32_t kStdInputHandle = static_cast<std::uint32_t>(-10);
@@ -25,14 +25,7 @@ inline constexpr std::uint32_t kEnableProcessedInput = 0x1;
 inline constexpr std::uint32_t kEnableLineInput = 0x2;
 inline constexpr std::uint32_t kEnableEchoInput = 0x4;
 
-// The Win32 error code a console call sets for a handle that is not a
-// console (or not open).
-inline constexpr std::uint32_t kErrorInvalidHandle = 6;
-
-// The handle value that marks a failure.
-HANDLE invalid_handle_value();
-
-// The handle of standard input, output or error; invalid_handle_value()
+// The handle of standard input, output or error; INVALID_HANDLE_VALUE
 // (last error 6) when that stream is not open.
 HANDLE GetStdHandle(std::uint32_t which);
 

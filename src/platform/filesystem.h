@@ -16,28 +16,12 @@
 
 #include <cstdint>
 
+#include "platform/handles.h"
+
 namespace plat {
 
 inline constexpr std::uint32_t kMaxPath = 260;
 
-// Win32 error codes the file-system calls set.
-inline constexpr std::uint32_t kErrorFileNotFound = 2;
-inline constexpr std::uint32_t kErrorPathNotFound = 3;
-inline constexpr std::uint32_t kErrorTooManyOpenFiles = 4;
-inline constexpr std::uint32_t kErrorAccessDenied = 5;
-inline constexpr std::uint32_t kErrorNotEnoughMemory = 8;
-inline constexpr std::uint32_t kErrorInvalidDrive = 15;
-inline constexpr std::uint32_t kErrorNotSameDevice = 17;
-inline constexpr std::uint32_t kErrorNoMoreFiles = 18;
-inline constexpr std::uint32_t kErrorWriteProtect = 19;
-inline constexpr std::uint32_t kErrorSharingViolation = 32;
-inline constexpr std::uint32_t kErrorHandleDiskFull = 39;
-inline constexpr std::uint32_t kErrorBadParameter = 87;
-inline constexpr std::uint32_t kErrorDiskFull = 112;
-inline constexpr std::uint32_t kErrorDirNotEmpty = 145;
-inline constexpr std::uint32_t kErrorAlreadyExists = 183;
-inline constexpr std::uint32_t kErrorFilenameExcedRange = 206;
-inline constexpr std::uint32_t kErrorDirectory = 267;  // not a directory
 
 // File attribute bits.
 inline constexpr std::uint32_t kAttrReadOnly = 0x01;
@@ -108,9 +92,6 @@ struct WIN32_FIND_DATAA {
   char cFileName[kMaxPath];
   char cAlternateFileName[14];
 };
-
-using HANDLE = void*;
-inline HANDLE const kInvalidHandleValue = reinterpret_cast<HANDLE>(~std::uintptr_t{0});
 
 // The entries of pattern's directory whose names match its final component
 // ("*", "?"; case ignored; "*.*" matches every name). Last error 2 when

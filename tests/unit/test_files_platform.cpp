@@ -121,15 +121,15 @@ TEST(PlatformSearch, FindFileAndItsEndAndTimes) {
   InDirectory in(t.root());
   plat::WIN32_FIND_DATAA d;
   plat::SetLastError(0);
-  EXPECT_EQ(plat::FindFirstFileA("*.none", &d), plat::kInvalidHandleValue);
+  EXPECT_EQ(plat::FindFirstFileA("*.none", &d), plat::INVALID_HANDLE_VALUE);
   EXPECT_EQ(plat::GetLastError(), 2u);
-  EXPECT_EQ(plat::FindFirstFileA("none\\*", &d), plat::kInvalidHandleValue);
+  EXPECT_EQ(plat::FindFirstFileA("none\\*", &d), plat::INVALID_HANDLE_VALUE);
   EXPECT_EQ(plat::GetLastError(), 3u);
 
   plat::_utimbuf times{1000000000, 1100000000};
   ASSERT_EQ(plat::_utime("one.txt", &times), 0);
   plat::HANDLE h = plat::FindFirstFileA("ONE.*", &d);
-  ASSERT_NE(h, plat::kInvalidHandleValue);
+  ASSERT_NE(h, plat::INVALID_HANDLE_VALUE);
   EXPECT_STREQ(d.cFileName, "one.txt");
   EXPECT_EQ(d.nFileSizeLow, 3u);
   std::uint64_t write = (std::uint64_t{d.ftLastWriteTime.dwHighDateTime} << 32) | d.ftLastWriteTime.dwLowDateTime;

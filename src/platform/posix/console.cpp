@@ -30,7 +30,7 @@ HANDLE handle_of(int fd) { return reinterpret_cast<HANDLE>(static_cast<std::intp
 
 int fd_of(HANDLE h) {
   auto v = reinterpret_cast<std::intptr_t>(h);
-  if (h == invalid_handle_value() || v <= 0) return -1;
+  if (h == INVALID_HANDLE_VALUE || v <= 0) return -1;
   return static_cast<int>(v - 1);
 }
 
@@ -246,13 +246,12 @@ std::string console_codes(const std::string& rest) {
 
 }  // namespace
 
-HANDLE invalid_handle_value() { return reinterpret_cast<HANDLE>(~std::uintptr_t{0}); }
 
 HANDLE GetStdHandle(std::uint32_t which) {
   int fd = which == kStdInputHandle ? 0 : which == kStdOutputHandle ? 1 : which == kStdErrorHandle ? 2 : -1;
   if (fd < 0 || fcntl(fd, F_GETFD) < 0) {
     SetLastError(kErrorInvalidHandle);
-    return invalid_handle_value();
+    return INVALID_HANDLE_VALUE;
   }
   return handle_of(fd);
 }

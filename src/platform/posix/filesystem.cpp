@@ -201,7 +201,7 @@ std::uint32_t win32_error(int native, const std::string& path) {
     case ENOMEM: return kErrorNotEnoughMemory;
     case EMFILE:
     case ENFILE: return kErrorTooManyOpenFiles;
-    default: return kErrorBadParameter;
+    default: return kErrorInvalidParameter;
   }
 }
 
@@ -224,7 +224,7 @@ int fail_crt(int native) {
 }
 
 int fail_crt_name(std::uint32_t win32) {
-  set_errno(win32 == kErrorBadParameter ? kEINVAL : kENOENT);
+  set_errno(win32 == kErrorInvalidParameter ? kEINVAL : kENOENT);
   return -1;
 }
 
@@ -556,7 +556,7 @@ bool SetFileAttributesA(const char* path, std::uint32_t attributes) {
 
 std::uint32_t SearchPathA(const char* path, const char* file, const char* extension,
                           std::uint32_t size, char* buffer, char** file_part) {
-  if (file == nullptr || *file == '\0') return SetLastError(kErrorBadParameter), 0;
+  if (file == nullptr || *file == '\0') return SetLastError(kErrorInvalidParameter), 0;
   std::string name = file;
   std::size_t last = name.find_last_of("/\\");
   std::string final_part = last == std::string::npos ? name : name.substr(last + 1);
@@ -588,18 +588,18 @@ std::uint32_t SearchPathA(const char* path, const char* file, const char* extens
 
 HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data) {
   auto s = open_search(pattern);
-  if (!s) return kInvalidHandleValue;
+  if (!s) return INVALID_HANDLE_VALUE;
   Entry e;
   if (!next_entry(*s, e)) {
     SetLastError(kErrorFileNotFound);
-    return kInvalidHandleValue;
+    return INVALID_HANDLE_VALUE;
   }
   fill(e, data);
   return s.release();
 }
 
 bool FindNextFileA(HANDLE search, WIN32_FIND_DATAA* data) {
-  if (search == nullptr || search == kInvalidHandleValue) return SetLastError(6), false;  // invalid handle
+  if (search == nullptr || search == INVALID_HANDLE_VALUE) return SetLastError(6), false;  // invalid handle
   Entry e;
   if (!next_entry(*static_cast<Search*>(search), e)) return false;
   fill(e, data);
@@ -607,7 +607,7 @@ bool FindNextFileA(HANDLE search, WIN32_FIND_DATAA* data) {
 }
 
 bool FindClose(HANDLE search) {
-  if (search == nullptr || search == kInvalidHandleValue) return SetLastError(6), false;
+  if (search == nullptr || search == INVALID_HANDLE_VALUE) return SetLastError(6), false;
   delete static_cast<Search*>(search);
   return true;
 }
@@ -618,7 +618,7 @@ std::intptr_t _findfirst(const char* pattern, _finddata_t* data) {
   auto s = open_search(pattern);
   Entry e;
   if (!s || !next_entry(*s, e)) {
-    set_errno(GetLastError() == kErrorBadParameter ? kEINVAL : kENOENT);
+    set_errno(GetLastError() == kErrorInvalidParameter ? kEINVAL : kENOENT);
     return -1;
   }
   fill(e, data);

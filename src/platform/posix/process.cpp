@@ -22,6 +22,7 @@
 
 #include "platform/environment.h"
 #include "platform/errors.h"
+#include "platform/fpu.h"
 #include "platform/posix/handle_table.h"
 #include "platform/posix/native.h"
 
@@ -477,7 +478,24 @@ int native_signal(int crt_signal) {
   return row < 0 ? 0 : kSignals[row].native;
 }
 
+// SIGFPE belongs to the floating-point layer, which resumes a trapping
+// instruction with its masked result when the handler returns (a plain
+// handler would trap again on the same instruction for ever). The C
+// run-time calls a SIGFPE handler with the exception code as a second
+// argument, which a handler of one argument does not see.
+SignalHandler signal_fpe(SignalHandler handler) {
+  FpeHandler wanted = handler == kSigDfl   ? sigfpe_default()
+                      : handler == kSigIgn ? sigfpe_ignore()
+                                           : reinterpret_cast<FpeHandler>(reinterpret_cast<void (*)()>(handler));
+  FpeHandler previous = signal(kSIGFPE, wanted);
+  if (previous == sigfpe_default()) return kSigDfl;
+  if (previous == sigfpe_ignore()) return kSigIgn;
+  if (previous == sigfpe_error()) return kSigErr;
+  return reinterpret_cast<SignalHandler>(reinterpret_cast<void (*)()>(previous));
+}
+
 SignalHandler signal(int crt_signal, SignalHandler handler) {
+  if (crt_signal == kSigFpe) return signal_fpe(handler);
   int row = row_of_crt(crt_signal);
   if (row < 0) {
     set_errno(kEINVAL);
