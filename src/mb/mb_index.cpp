@@ -26,6 +26,21 @@ class LeadBytes {
 
 bool back_of(const std::int32_t* back) { return present(back) && *back != 0; }
 
+// Calls visit(k, pair) for each character of the string, walking from its
+// first byte: a lead byte that is not the last byte takes the byte after it
+// as its trail. Where a character begins is decided by this walk alone, so
+// that a trail byte that could also be a lead byte (as in Shift-JIS) is
+// never taken for the start of a character. visit returns false to stop.
+template <typename Visit>
+void walk(const LeadBytes& lead, const char* string, std::size_t len, Visit visit) {
+  std::size_t k = 0;
+  while (k < len) {
+    bool pair = lead(string[k]) && k + 1 < len;
+    if (!visit(k, pair)) return;
+    k += pair ? 2 : 1;
+  }
+}
+
 // Whether the character at c (one byte, or two when pair) is in set,
 // walking the set character by character.
 bool in_set(const LeadBytes& lead, const char* c, bool pair, const char* set, std::size_t set_len) {
@@ -42,29 +57,22 @@ bool in_set(const LeadBytes& lead, const char* c, bool pair, const char* set, st
   return false;
 }
 
-// The walk of MBSCAN (wanted true) and MBVERIFY (wanted false).
+// The walk of MBSCAN (wanted true) and MBVERIFY (wanted false): the
+// position of the first (with back: the last) character whose membership
+// in set is the one wanted, or 0.
 std::int32_t scan(const char* string, const char* set, const std::int32_t* back, charlen len, charlen set_len,
                   bool wanted) {
   if (string == nullptr || len < 1) return 0;
   if (set == nullptr) set_len = 0;
   LeadBytes lead;
-  if (!back_of(back)) {
-    std::size_t k = 0;
-    while (k < len) {
-      bool pair = lead(string[k]) && k + 1 < len;
-      if (in_set(lead, string + k, pair, set, set_len) == wanted) return static_cast<std::int32_t>(k + 1);
-      k += pair ? 2 : 1;
-    }
-    return 0;
-  }
-  std::size_t k = len - 1;
-  while (true) {
-    bool pair = k > 0 && lead(string[k - 1]);
-    std::size_t start = pair ? k - 1 : k;
-    if (in_set(lead, string + start, pair, set, set_len) == wanted) return static_cast<std::int32_t>(start + 1);
-    if (start == 0) return 0;
-    k = start - 1;
-  }
+  bool last = back_of(back);
+  std::int32_t found = 0;
+  walk(lead, string, len, [&](std::size_t k, bool pair) {
+    if (in_set(lead, string + k, pair, set, set_len) != wanted) return true;
+    found = static_cast<std::int32_t>(k + 1);
+    return last;
+  });
+  return found;
 }
 
 struct Counts {
@@ -130,8 +138,12 @@ DRAVPORT_ENTRY std::int32_t MBPREV(const char* string, const std::int32_t* posit
   if (string == nullptr || position == nullptr || len < 2) return 0;
   std::int64_t p = *position;
   if (p < 2 || static_cast<std::uint64_t>(p) > len) return 0;
-  if (p == 2) return 1;
-  return static_cast<std::int32_t>(LeadBytes()(string[p - 3]) ? p - 2 : p - 1);
+  std::int32_t previous = 1;
+  walk(LeadBytes(), string, static_cast<std::size_t>(p - 1), [&](std::size_t k, bool) {
+    previous = static_cast<std::int32_t>(k + 1);
+    return true;
+  });
+  return previous;
 }
 
 DRAVPORT_ENTRY std::int32_t MBLEN(const char* string, charlen len) { return count(string, len).all; }
@@ -155,20 +167,14 @@ DRAVPORT_ENTRY std::int32_t MBCURMAX() {
 DRAVPORT_ENTRY std::int32_t MBINDEX(const char* string, const char* substring, const std::int32_t* back,
                                     charlen len, charlen sub_len) {
   if (string == nullptr || substring == nullptr || len == 0 || sub_len == 0 || len < sub_len) return 0;
-  LeadBytes lead;
-  bool sub_leads = lead(substring[0]);
-  auto occurs = [&](std::size_t i) {  // i 0-based
-    return std::memcmp(string + i, substring, sub_len) == 0 && (i == 0 || sub_leads || !lead(string[i - 1]));
-  };
-  std::size_t last = len - sub_len;
-  if (!back_of(back)) {
-    for (std::size_t i = 0; i <= last; ++i)
-      if (occurs(i)) return static_cast<std::int32_t>(i + 1);
-    return 0;
-  }
-  for (std::size_t i = last + 1; i-- > 0;)
-    if (occurs(i)) return static_cast<std::int32_t>(i + 1);
-  return 0;
+  bool last = back_of(back);
+  std::int32_t found = 0;
+  walk(LeadBytes(), string, len - sub_len + 1, [&](std::size_t k, bool) {
+    if (std::memcmp(string + k, substring, sub_len) != 0) return true;
+    found = static_cast<std::int32_t>(k + 1);
+    return last;
+  });
+  return found;
 }
 
 DRAVPORT_ENTRY std::int32_t MBSCAN(const char* string, const char* set, const std::int32_t* back, charlen len,
