@@ -381,6 +381,7 @@ int store_answer(const std::string& text, char* out, int size) {
 
 // ---- the user's default locale ------------------------------------------
 
+
 LCID GetUserDefaultLCID() {
   const char* value = nullptr;
   for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -401,13 +402,9 @@ LCID GetUserDefaultLCID() {
   auto it = seen->find(name);
   if (it != seen->end()) return it->second;
   std::string full = name;
-  char buf[ULOC_FULLNAME_CAPACITY];
-  UErrorCode st = U_ZERO_ERROR;
-  int32_t n = uloc_getCountry(name.c_str(), buf, sizeof buf, &st);
-  if (U_SUCCESS(st) && n == 0) {  // a language alone: its most likely country
-    st = U_ZERO_ERROR;
-    n = uloc_addLikelySubtags(name.c_str(), buf, sizeof buf, &st);
-    if (U_SUCCESS(st)) full.assign(buf, static_cast<std::size_t>(n));
+  if (posix::get(uloc_getCountry, name.c_str()).empty()) {  // a language alone: its most likely country
+    std::string likely = posix::get(uloc_addLikelySubtags, name.c_str());
+    full = name + "_" + posix::get(uloc_getCountry, likely.c_str());
   }
   LCID lcid = uloc_getLCID(full.c_str());
   const std::vector<LCID>& all = posix::installed_locales();
