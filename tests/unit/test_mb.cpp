@@ -11,16 +11,12 @@
 #include <vector>
 
 #include "dravport.h"
+#include "nls_test_env.h"
 #include "platform/codepage.h"
 
 namespace {
 
-const bool kUserLocale = [] {
-  unsetenv("LC_ALL");
-  unsetenv("LC_MESSAGES");
-  setenv("LANG", "C", 1);
-  return true;
-}();
+const bool kUserLocale = nls_test::use_english_user_locale();
 
 const std::string A_KANA = "\x83\x41";  // ア
 const std::string HIRA_A = "\x82\xa0";  // あ

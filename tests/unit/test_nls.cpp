@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dravport.h"
+#include "nls_test_env.h"
 #include "platform/codepage.h"
 #include "support/child.h"
 
@@ -21,9 +22,7 @@ namespace {
 
 // The user's locale is English (United States); the current locale starts there.
 const bool kUserLocale = [] {
-  unsetenv("LC_ALL");
-  unsetenv("LC_MESSAGES");
-  setenv("LANG", "C", 1);
+  nls_test::use_english_user_locale();
   _I_NLS_INITIALIZE();
   return true;
 }();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "nls_test_env.h"
 #include "platform/codepage.h"
 #include "platform/errors.h"
 #include "platform/locale.h"
@@ -21,12 +22,7 @@ using testing_support::run_in_child;
 namespace {
 
 // The user's locale is English (United States) unless a test says otherwise.
-const bool kUserLocale = [] {
-  unsetenv("LC_ALL");
-  unsetenv("LC_MESSAGES");
-  setenv("LANG", "C", 1);
-  return true;
-}();
+const bool kUserLocale = nls_test::use_english_user_locale();
 
 constexpr LCID kEnUS = 0x0409, kDeDE = 0x0407, kFrFR = 0x040C, kJaJP = 0x0411;
 
