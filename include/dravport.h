@@ -152,7 +152,14 @@ int32_t MBLNE(const char* string1, const char* string2, const int32_t* flags, si
 /* The array descriptor of array arguments and array results: the rank-1
  * descriptor gfortran passes for an assumed-shape array argument and for
  * the result of a function returning an allocatable array (64 bytes on
- * x86_64). Element i of the array lies at
+ * x86_64). It is gfortran's own so that Fortran programs reach these
+ * routines through plain explicit interfaces of external procedures in the
+ * module: an INTEGER(2) array or section goes in as an assumed-shape
+ * argument, and the enumerations are functions with an allocatable array
+ * result, whose storage the caller frees. (C-interoperable descriptors
+ * would need bind(C) interfaces, which can neither take these routines'
+ * CHARACTER arguments by hidden length nor return an allocatable array.)
+ * Element i of the array lies at
  *   (char*)base + (offset + i * stride) * span,   lower <= i <= upper;
  * base is the address of the first element. The array is one contiguous
  * run when stride is 1 and span equals element_length. Arrays that the
