@@ -396,7 +396,8 @@ TEST(Conversion, MultiByteToWideChar) {
   EXPECT_EQ(GetLastError(), kErrorInsufficientBuffer);
   EXPECT_EQ(MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, "A\x82", 2, out, 16), 0);
   EXPECT_EQ(GetLastError(), kErrorNoUnicodeTranslation);
-  EXPECT_EQ(MultiByteToWideChar(932, 0, "A\x82", 2, out, 16), 2);  // replaced
+  ASSERT_EQ(MultiByteToWideChar(932, 0, "A\x82", 2, out, 16), 2);
+  EXPECT_EQ(out[1], u'\ufffd');
   EXPECT_EQ(MultiByteToWideChar(932, MB_PRECOMPOSED | MB_COMPOSITE, "A", 1, out, 16), 0);
   EXPECT_EQ(GetLastError(), kErrorInvalidFlags);
   EXPECT_EQ(MultiByteToWideChar(65001, MB_PRECOMPOSED, "A", 1, out, 16), 0);
@@ -424,6 +425,15 @@ TEST(Conversion, WideCharToMultiByte) {
   ASSERT_EQ(WideCharToMultiByte(1252, 0, u"\u00e9\u3042\u20ac", 3, out, 16, nullptr, &used), 3);
   EXPECT_EQ(std::string(out, 3), "\xe9?\x80");
   EXPECT_EQ(used, 1);
+  // Best fit: the base letter; the default character only where none is.
+  ASSERT_EQ(WideCharToMultiByte(1252, 0, u"\u0100\uff21\u3042", 3, out, 16, "*", &used), 3);
+  EXPECT_EQ(std::string(out, 3), "AA*");
+  EXPECT_EQ(used, 1);
+  ASSERT_EQ(WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, u"\u0100", 1, out, 16, nullptr, &used), 1);
+  EXPECT_EQ(out[0], '?');
+  ASSERT_EQ(WideCharToMultiByte(932, 0, u"\u00e9\u00a5", 2, out, 16, nullptr, &used), 2);
+  EXPECT_EQ(std::string(out, 2), "e\\");
+  EXPECT_EQ(used, 0);
   ASSERT_EQ(WideCharToMultiByte(1252, 0, u"e\u0301", 2, out, 16, "*", &used), 2);
   EXPECT_EQ(used, 1);
   ASSERT_EQ(WideCharToMultiByte(1252, WC_COMPOSITECHECK, u"e\u0301", 2, out, 16, "*", &used), 1);

@@ -4,6 +4,7 @@
 
 #include <unicode/normalizer2.h>
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 #include <unicode/uchar.h>
 
 #include <atomic>
@@ -126,6 +127,52 @@ int fail(std::uint32_t code) {
   return 0;
 }
 
+// Bytes that are no character of the code page become U+FFFD.
+void replacement_character(const void*, UConverterToUnicodeArgs* args, const char*, int32_t,
+                           UConverterCallbackReason reason, UErrorCode* err) {
+  if (reason != UCNV_UNASSIGNED && reason != UCNV_ILLEGAL && reason != UCNV_IRREGULAR) return;
+  static const UChar kReplacement = 0xFFFD;
+  *err = U_ZERO_ERROR;
+  ucnv_cbToUWriteUChars(args, &kReplacement, 1, 0, err);
+}
+
+// What WideCharToMultiByte does with a character the code page lacks: its
+// best fit, the base letter of its compatibility decomposition ("A" for
+// "\u0100", "A" for a full-width "A"), when the code page has that; else
+// the default character.
+struct FromUnicode {
+  bool best_fit;
+  bool in_fallback;
+  bool used_default;
+  char default_char;
+};
+
+void best_fit_or_default(const void* context, UConverterFromUnicodeArgs* args, const UChar*, int32_t,
+                         UChar32 code_point, UConverterCallbackReason reason, UErrorCode* err) {
+  if (reason != UCNV_UNASSIGNED && reason != UCNV_ILLEGAL && reason != UCNV_IRREGULAR) return;
+  auto* how = static_cast<FromUnicode*>(const_cast<void*>(context));
+  if (reason == UCNV_UNASSIGNED && how->best_fit && !how->in_fallback) {
+    UErrorCode st = U_ZERO_ERROR;
+    icu::UnicodeString decomposed;
+    const icu::Normalizer2* nfkd = icu::Normalizer2::getNFKDInstance(st);
+    if (U_SUCCESS(st) && nfkd->getDecomposition(code_point, decomposed) && !decomposed.isEmpty() &&
+        decomposed.char32At(0) != code_point) {
+      UChar base[2];
+      int32_t n = U16_LENGTH(decomposed.char32At(0));
+      decomposed.extract(0, n, base, 0);
+      const UChar* from = base;
+      *err = U_ZERO_ERROR;
+      how->in_fallback = true;
+      ucnv_cbFromUWriteUChars(args, &from, base + n, 0, err);
+      how->in_fallback = false;
+      return;
+    }
+  }
+  *err = U_ZERO_ERROR;
+  how->used_default = true;
+  ucnv_cbFromUWriteBytes(args, &how->default_char, 1, 0, err);
+}
+
 }  // namespace
 
 std::uint32_t GetACP() { return posix::user_ansi_cp(); }
@@ -217,7 +264,7 @@ int MultiByteToWideChar(std::uint32_t codepage, std::uint32_t flags, const char*
     if (flags & MB_ERR_INVALID_CHARS)
       ucnv_setToUCallBack(c->cnv, UCNV_TO_U_CALLBACK_STOP, nullptr, &old_cb, &old_ctx, &status);
     else
-      ucnv_setToUCallBack(c->cnv, UCNV_TO_U_CALLBACK_SUBSTITUTE, nullptr, &old_cb, &old_ctx, &status);
+      ucnv_setToUCallBack(c->cnv, replacement_character, nullptr, &old_cb, &old_ctx, &status);
     UChar* target = reinterpret_cast<UChar*>(out.data());
     const char* source = src;
     ucnv_toUnicode(c->cnv, &target, target + out.size(), &source, src + n, nullptr, true, &status);
@@ -283,40 +330,29 @@ int WideCharToMultiByte(std::uint32_t codepage, std::uint32_t flags, const char1
     }
   }
 
-  std::string out;
-  bool substituted = false;
+  std::string out(static_cast<std::size_t>(text.length()) * 4 + 8, '\0');
+  FromUnicode how{(flags & WC_NO_BEST_FIT_CHARS) == 0, false, false, defchar != nullptr ? *defchar : '?'};
   {
     std::lock_guard<std::mutex> g(c->lock);
     UErrorCode status = U_ZERO_ERROR;
     ucnv_reset(c->cnv);
-    ucnv_setFallback(c->cnv, (flags & WC_NO_BEST_FIT_CHARS) == 0);
-    char sub = defchar != nullptr ? *defchar : '?';
-    ucnv_setSubstChars(c->cnv, &sub, 1, &status);
-    if (U_FAILURE(status)) {  // a code page whose substitute is not one byte
-      status = U_ZERO_ERROR;
-    }
+    ucnv_setFallback(c->cnv, how.best_fit);
     UConverterFromUCallback old_cb;
     const void* old_ctx;
-    // First pass stops at a character the code page lacks, to learn whether
-    // the default character is needed; the second substitutes.
-    for (int pass = 0; pass < 2; ++pass) {
-      status = U_ZERO_ERROR;
-      ucnv_reset(c->cnv);
-      ucnv_setFromUCallBack(c->cnv, pass == 0 && !is_utf(codepage) ? UCNV_FROM_U_CALLBACK_STOP
-                                                                     : UCNV_FROM_U_CALLBACK_SUBSTITUTE,
-                            nullptr, &old_cb, &old_ctx, &status);
-      out.assign(static_cast<std::size_t>(text.length()) * 4 + 8, '\0');
-      char* target = out.data();
-      const UChar* source = text.getBuffer();
-      ucnv_fromUnicode(c->cnv, &target, out.data() + out.size(), &source, source + text.length(), nullptr,
-                       true, &status);
-      out.resize(static_cast<std::size_t>(target - out.data()));
-      if (U_SUCCESS(status)) break;
-      if (pass == 0) substituted = true;
-    }
+    if (is_utf(codepage))
+      ucnv_setFromUCallBack(c->cnv, UCNV_FROM_U_CALLBACK_SUBSTITUTE, nullptr, &old_cb, &old_ctx, &status);
+    else
+      ucnv_setFromUCallBack(c->cnv, best_fit_or_default, &how, &old_cb, &old_ctx, &status);
+    char* target = out.data();
+    const UChar* source = text.getBuffer();
+    ucnv_fromUnicode(c->cnv, &target, out.data() + out.size(), &source, source + text.length(), nullptr, true,
+                     &status);
+    out.resize(static_cast<std::size_t>(target - out.data()));
+    ucnv_setFromUCallBack(c->cnv, UCNV_FROM_U_CALLBACK_SUBSTITUTE, nullptr, &old_cb, &old_ctx, &status);
     ucnv_setFallback(c->cnv, false);
     ucnv_reset(c->cnv);
   }
+  bool substituted = how.used_default;
   if (used_default != nullptr) *used_default = substituted ? 1 : 0;
   int count = static_cast<int>(out.size());
   if (dstlen == 0) return count;

@@ -184,8 +184,8 @@ int format_number(LCID locale, std::uint32_t flags, const char* value, bool curr
                   const CURRENCYFMTA* cfmt, char* out, int size) {
   if (value == nullptr || size < 0 || (size > 0 && out == nullptr)) return fail(kErrorInvalidParam);
   bool formatted = nfmt != nullptr || cfmt != nullptr;
-  if ((flags & ~(formatted ? 0u : LOCALE_NOUSEROVERRIDE)) != 0 && !(flags == LOCALE_USE_CP_ACP))
-    return fail(kErrorInvalidFlags);
+  std::uint32_t allowed = LOCALE_USE_CP_ACP | (formatted ? 0u : LOCALE_NOUSEROVERRIDE);
+  if ((flags & ~allowed) != 0) return fail(kErrorInvalidFlags);
   const posix::LocaleData* d = posix::locale_data(locale);
   if (d == nullptr) return fail(kErrorInvalidParam);
   bool negative;
