@@ -5,6 +5,7 @@
 // the first byte says so.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -13,6 +14,7 @@
 #include "dravport.h"
 #include "nls_test_env.h"
 #include "platform/codepage.h"
+#include "support/child.h"
 
 namespace {
 
@@ -99,6 +101,7 @@ TEST_F(ShiftJis, NextAndPrevious) {
   const std::string t = KANJI + "ab";
   EXPECT_EQ(at(MBPREV, t, 4), 3);
   EXPECT_EQ(at(MBPREV, t, 3), 1);
+  EXPECT_EQ(at(MBPREV, std::string("AB\x82"), 3), 2);  // a lead byte at the end
 }
 
 TEST_F(ShiftJis, Lengths) {
@@ -202,6 +205,19 @@ TEST(Compare, SixRoutinesMapOneComparison) {
           << "'" << c.a << "' '" << c.b << "' routine " << i;
   const std::int32_t bad = 8;
   EXPECT_EQ(MBLNE("a", "b", &bad, 1, 1), 0);  // the system refuses: no answer
+}
+
+TEST(Compare, ShiftJisTextByJapaneseRulesWhenTheUserIsJapanese) {
+  auto r = testing_support::run_in_child([] {
+    setenv("LANG", "ja_JP.UTF-8", 1);
+    const std::string hira = HIRA_A, kata = "\x83\x41";  // あ, ア
+    std::printf("%d%d%d ", MBLLT(hira.data(), kata.data(), nullptr, 2, 2), MBLEQ(hira.data(), kata.data(), nullptr, 2, 2),
+                MBLLT(kata.data(), KANJI.data(), nullptr, 2, 2));
+    std::printf("%d%d ", MBLGT("A\x82", "A", nullptr, 2, 1), MBLNE("\x82", "\x82", nullptr, 1, 1));
+    const std::int32_t ignore_kana = 0x10000;
+    std::printf("%d", MBLEQ(hira.data(), kata.data(), &ignore_kana, 2, 2));
+  });
+  EXPECT_EQ(r.out, "101 10 1");
 }
 
 TEST_F(ShiftJis, ToUnicode) {

@@ -527,7 +527,7 @@ constexpr std::uint32_t kCompareFlags = NORM_IGNORECASE | NORM_IGNORENONSPACE | 
 const icu::Collator* collator(const posix::LocaleData& d, std::uint32_t flags) {
   static std::mutex lock;
   static auto* cache = new std::map<std::pair<LCID, std::uint32_t>, std::unique_ptr<icu::Collator>>;
-  std::uint32_t key = flags & (NORM_IGNORECASE | NORM_IGNORENONSPACE | NORM_IGNORESYMBOLS);
+  std::uint32_t key = flags & (NORM_IGNORECASE | NORM_IGNORENONSPACE | NORM_IGNORESYMBOLS | NORM_IGNOREKANATYPE);
   std::lock_guard<std::mutex> g(lock);
   auto it = cache->find({d.lcid, key});
   if (it != cache->end()) return it->second.get();
@@ -540,7 +540,10 @@ const icu::Collator* collator(const posix::LocaleData& d, std::uint32_t flags) {
   } else if (key & NORM_IGNORECASE) {
     c->setStrength(icu::Collator::SECONDARY);
   } else {
-    c->setStrength(icu::Collator::TERTIARY);
+    // Kana types (hiragana against katakana) differ only at the fourth
+    // level, where the symbols that are set aside would count again.
+    bool third = (key & (NORM_IGNOREKANATYPE | NORM_IGNORESYMBOLS)) != 0;
+    c->setStrength(third ? icu::Collator::TERTIARY : icu::Collator::QUATERNARY);
   }
   if (key & NORM_IGNORESYMBOLS) {
     c->setAttribute(UCOL_ALTERNATE_HANDLING, UCOL_SHIFTED, st);
