@@ -11,4 +11,5 @@ program demo
   call demo_fpu()
   call demo_console()
   call demo_process()
+  call demo_nls()
 end program demo

@@ -86,12 +86,16 @@ const char* s_concat(const char* a, const char* b) {
 }
 
 int f90_CreateArrayM(ArrayDescriptor* d) {
-  std::int64_t count = d->upper - d->lower + 1;
+  std::ptrdiff_t count = d->upper - d->lower + 1;
   if (count < 0) count = 0;
-  std::size_t bytes = static_cast<std::size_t>(count) * static_cast<std::size_t>(d->element_length);
+  std::size_t bytes = static_cast<std::size_t>(count) * d->element_length;
   d->base = std::calloc(1, bytes ? bytes : 1);
+  d->version = 0;
+  d->rank = 1;
+  d->attribute = 0;
+  d->span = static_cast<std::ptrdiff_t>(d->element_length);
   d->stride = 1;
-  d->noncontiguous = 0;
+  d->offset = -d->lower;
   return d->base ? 0 : 1;
 }
 

@@ -58,23 +58,64 @@ const char* s_concat(const char* a, const char* b);
 
 // ---- arrays ---------------------------------------------------------------
 // The array descriptor that crosses the boundary for array arguments and
-// array results on this platform. The order of the fields follows the
-// 32-bit layout; addresses and extents are 64-bit here.
+// array results on this platform: the rank-1 descriptor that gfortran
+// passes for an assumed-shape dummy argument and for the result of a
+// function returning an allocatable array, so that a Fortran program calls
+// the array routines through plain interfaces. 64 bytes:
+//   offset  0  base            address of the first element
+//   offset  8  offset          element index i lies at base + (offset + i * stride) * span
+//   offset 16  element_length  bytes per element
+//   offset 24  version         0
+//   offset 28  rank            1
+//   offset 29  type            element type (1 integer, 5 derived type)
+//   offset 30  attribute       0
+//   offset 32  span            bytes from one element to the next at stride 1
+//   offset 40  stride          in elements
+//   offset 48  lower           lower bound
+//   offset 56  upper           upper bound
+// An array is one contiguous run when its stride is 1 and its span equals
+// its element length (a section of a component has a larger span).
 struct ArrayDescriptor {
-  std::int64_t reserved0;
-  void* base;               // address of the first element
-  std::int64_t reserved1;
-  std::int64_t element_length;  // bytes per element
-  std::uint8_t created;     // 1 in arrays the library creates
-  std::uint8_t noncontiguous;   // nonzero when not one contiguous run
-  std::uint8_t reserved2[6];
-  std::int64_t lower;       // lower bound
-  std::int64_t upper;       // upper bound
-  std::int64_t stride;      // in elements
+  void* base;
+  std::ptrdiff_t offset;
+  std::size_t element_length;
+  std::int32_t version;
+  std::int8_t rank;
+  std::int8_t type;
+  std::int16_t attribute;
+  std::ptrdiff_t span;
+  std::ptrdiff_t stride;
+  std::ptrdiff_t lower;
+  std::ptrdiff_t upper;
 };
-// Allocates zero-filled storage for (upper - lower + 1) elements of
-// element_length bytes and stores its address in base; returns 0 on
-// success, nonzero (base null) when there is no memory.
+static_assert(sizeof(ArrayDescriptor) == 64, "the rank-1 descriptor is 64 bytes");
+
+inline constexpr std::int8_t kTypeInteger = 1;
+inline constexpr std::int8_t kTypeDerived = 5;
+
+// The descriptor behind the public header's descriptor type, which has the
+// same layout.
+template <typename Public>
+inline ArrayDescriptor* as_descriptor(Public* d) {
+  static_assert(sizeof(Public) == sizeof(ArrayDescriptor));
+  return reinterpret_cast<ArrayDescriptor*>(d);
+}
+template <typename Public>
+inline const ArrayDescriptor* as_descriptor(const Public* d) {
+  static_assert(sizeof(Public) == sizeof(ArrayDescriptor));
+  return reinterpret_cast<const ArrayDescriptor*>(d);
+}
+
+// Whether the array's elements lie one after another in memory.
+inline bool contiguous(const ArrayDescriptor& d) {
+  return d.stride == 1 && (d.span == 0 || static_cast<std::size_t>(d.span) == d.element_length);
+}
+
+// Allocates zero-filled storage with malloc for (upper - lower + 1)
+// elements of element_length bytes (the caller's Fortran code may free it
+// with free) and completes the descriptor: base, a rank-1 array of stride
+// 1 and span element_length, lower bound kept. Returns 0 on success,
+// nonzero (base null) when there is no memory.
 int f90_CreateArrayM(ArrayDescriptor* descriptor);
 // Releases storage that f90_CreateArrayM provided.
 void f90_freespace(void* storage);

@@ -1,0 +1,97 @@
+// Multibyte strings compared by the rules of the user's locale, and
+// converted to and from UTF-16 arrays in the console input code page.
+#include <climits>
+#include <cstdint>
+
+#include "dravport.h"
+#include "frame/abi.h"
+#include "platform/codepage.h"
+#include "platform/errors.h"
+#include "platform/locale.h"
+#include "rt/rt.h"
+
+namespace {
+
+using dravport::abi::charlen;
+using dravport::abi::present;
+
+int as_int(std::size_t n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); }
+
+// The comparison shared by the six routines: CSTR_LESS_THAN, CSTR_EQUAL,
+// CSTR_GREATER_THAN, or 0 for no answer.
+int compare(const char* s1, const char* s2, const std::int32_t* flags, charlen n1, charlen n2) {
+  if (n1 == 0 && n2 == 0) return plat::CSTR_EQUAL;
+  if (n1 == 0 || n2 == 0 || s1 == nullptr || s2 == nullptr) return 0;
+  std::uint32_t f = present(flags) ? static_cast<std::uint32_t>(*flags) : 0;
+  return plat::CompareStringA(plat::GetUserDefaultLCID(), f, s1, as_int(n1), s2, as_int(n2));
+}
+
+constexpr std::int32_t kDefaultToUnicode = 1;        // precomposed
+constexpr std::int32_t kDefaultToMultibyte = 0x220;  // composite check, separate characters
+
+// The elements a conversion may use: the whole array when it is one
+// contiguous run, else its first element only.
+int usable_elements(const rt::ArrayDescriptor& d) {
+  std::ptrdiff_t n = d.upper - d.lower + 1;
+  if (n < 1) return 0;
+  if (n > 1 && !rt::contiguous(d)) return 1;
+  return n > INT_MAX ? INT_MAX : static_cast<int>(n);
+}
+
+std::int32_t negated_last_error() { return -static_cast<std::int32_t>(plat::GetLastError()); }
+
+}  // namespace
+
+DRAVPORT_ENTRY std::int32_t MBLGE(const char* a, const char* b, const std::int32_t* f, charlen na, charlen nb) {
+  int r = compare(a, b, f, na, nb);
+  return r == plat::CSTR_EQUAL || r == plat::CSTR_GREATER_THAN;
+}
+
+DRAVPORT_ENTRY std::int32_t MBLGT(const char* a, const char* b, const std::int32_t* f, charlen na, charlen nb) {
+  return compare(a, b, f, na, nb) == plat::CSTR_GREATER_THAN;
+}
+
+DRAVPORT_ENTRY std::int32_t MBLLE(const char* a, const char* b, const std::int32_t* f, charlen na, charlen nb) {
+  int r = compare(a, b, f, na, nb);
+  return r == plat::CSTR_EQUAL || r == plat::CSTR_LESS_THAN;
+}
+
+DRAVPORT_ENTRY std::int32_t MBLLT(const char* a, const char* b, const std::int32_t* f, charlen na, charlen nb) {
+  return compare(a, b, f, na, nb) == plat::CSTR_LESS_THAN;
+}
+
+DRAVPORT_ENTRY std::int32_t MBLEQ(const char* a, const char* b, const std::int32_t* f, charlen na, charlen nb) {
+  return compare(a, b, f, na, nb) == plat::CSTR_EQUAL;
+}
+
+DRAVPORT_ENTRY std::int32_t MBLNE(const char* a, const char* b, const std::int32_t* f, charlen na, charlen nb) {
+  int r = compare(a, b, f, na, nb);
+  return r == plat::CSTR_LESS_THAN || r == plat::CSTR_GREATER_THAN;
+}
+
+DRAVPORT_ENTRY std::int32_t MBCONVERTMBTOUNICODE(const char* mbstr, dravport_array* unistr,
+                                                 const std::int32_t* flags, charlen mbstr_len) {
+  if (mbstr_len < 1) return 0;
+  if (mbstr == nullptr || !present(unistr) || unistr->base == nullptr)
+    return -static_cast<std::int32_t>(plat::kErrorInvalidParameter);
+  const rt::ArrayDescriptor& d = *rt::as_descriptor(unistr);
+  int room = usable_elements(d);
+  // No room at all is too small an array (the system would only measure).
+  if (room == 0) return -static_cast<std::int32_t>(plat::kErrorInsufficientBuffer);
+  std::uint32_t f = static_cast<std::uint32_t>(present(flags) ? *flags : kDefaultToUnicode);
+  int n = plat::MultiByteToWideChar(plat::GetConsoleCP(), f, mbstr, as_int(mbstr_len),
+                                    static_cast<char16_t*>(d.base), room);
+  return n != 0 ? n : negated_last_error();
+}
+
+DRAVPORT_ENTRY std::int32_t MBCONVERTUNICODETOMB(const dravport_array* unistr, char* mbstr,
+                                                 const std::int32_t* flags, charlen mbstr_len) {
+  if (!present(unistr) || unistr->base == nullptr || mbstr == nullptr)
+    return -static_cast<std::int32_t>(plat::kErrorInvalidParameter);
+  if (mbstr_len == 0) return -static_cast<std::int32_t>(plat::kErrorInsufficientBuffer);
+  const rt::ArrayDescriptor& d = *rt::as_descriptor(unistr);
+  std::uint32_t f = static_cast<std::uint32_t>(present(flags) ? *flags : kDefaultToMultibyte);
+  int n = plat::WideCharToMultiByte(plat::GetConsoleCP(), f, static_cast<const char16_t*>(d.base),
+                                    usable_elements(d), mbstr, as_int(mbstr_len), nullptr, nullptr);
+  return n != 0 ? n : negated_last_error();
+}

@@ -1,0 +1,188 @@
+// Multibyte text in a double-byte character set: stepping between
+// characters, lead bytes, lengths, and searches that never land inside a
+// double-byte character. Lead bytes are those of the console input code
+// page, read at every call.
+#include <cstdint>
+#include <cstring>
+
+#include "dravport.h"
+#include "frame/abi.h"
+#include "platform/codepage.h"
+
+namespace {
+
+using dravport::abi::charlen;
+using dravport::abi::present;
+
+// The lead bytes of the console input code page as it is at the call.
+class LeadBytes {
+ public:
+  LeadBytes() : codepage_(plat::GetConsoleCP()) {}
+  bool operator()(char byte) const { return plat::IsDBCSLeadByteEx(codepage_, static_cast<std::uint8_t>(byte)); }
+
+ private:
+  std::uint32_t codepage_;
+};
+
+bool back_of(const std::int32_t* back) { return present(back) && *back != 0; }
+
+// Calls visit(k, pair) for each character of the string, walking from its
+// first byte: a lead byte that is not the last byte takes the byte after it
+// as its trail. Where a character begins is decided by this walk alone, so
+// that a trail byte that could also be a lead byte (as in Shift-JIS) is
+// never taken for the start of a character. visit returns false to stop.
+template <typename Visit>
+void walk(const LeadBytes& lead, const char* string, std::size_t len, Visit visit) {
+  std::size_t k = 0;
+  while (k < len) {
+    bool pair = lead(string[k]) && k + 1 < len;
+    if (!visit(k, pair)) return;
+    k += pair ? 2 : 1;
+  }
+}
+
+// Whether the character at c (one byte, or two when pair) is in set,
+// walking the set character by character.
+bool in_set(const LeadBytes& lead, const char* c, bool pair, const char* set, std::size_t set_len) {
+  std::size_t k = 0;
+  while (k < set_len) {
+    if (lead(set[k])) {
+      if (pair && k + 1 < set_len && set[k] == c[0] && set[k + 1] == c[1]) return true;
+      k += 2;
+      continue;
+    }
+    if (!pair && set[k] == c[0]) return true;
+    ++k;
+  }
+  return false;
+}
+
+// The walk of MBSCAN (wanted true) and MBVERIFY (wanted false): the
+// position of the first (with back: the last) character whose membership
+// in set is the one wanted, or 0.
+std::int32_t scan(const char* string, const char* set, const std::int32_t* back, charlen len, charlen set_len,
+                  bool wanted) {
+  if (string == nullptr || len < 1) return 0;
+  if (set == nullptr) set_len = 0;
+  LeadBytes lead;
+  bool last = back_of(back);
+  std::int32_t found = 0;
+  walk(lead, string, len, [&](std::size_t k, bool pair) {
+    if (in_set(lead, string + k, pair, set, set_len) != wanted) return true;
+    found = static_cast<std::int32_t>(k + 1);
+    return last;
+  });
+  return found;
+}
+
+struct Counts {
+  std::int32_t all = 0;
+  std::int32_t up_to_last_nonblank = 0;
+};
+
+// The counting walk of MBLEN and MBLEN_TRIM.
+Counts count(const char* string, charlen len) {
+  Counts c;
+  if (string == nullptr || len < 1) return c;
+  LeadBytes lead;
+  std::size_t k = 0;
+  while (k < len) {
+    char b = string[k];
+    if (b == '\0') {
+      ++k;
+      continue;
+    }
+    ++c.all;
+    if (b != ' ') {
+      c.up_to_last_nonblank = c.all;
+      if (lead(b)) ++k;
+    }
+    ++k;
+  }
+  return c;
+}
+
+}  // namespace
+
+DRAVPORT_ENTRY std::int32_t MBLEAD(const char* c, charlen c_len) {
+  if (c == nullptr || c_len == 0 || *c == '\0') return 0;
+  return LeadBytes()(*c) ? 1 : 0;
+}
+
+DRAVPORT_ENTRY std::int32_t MBSTRLEAD(const char* string, const std::int32_t* position, charlen len) {
+  if (string == nullptr || position == nullptr || len < 1) return 0;
+  std::int64_t p = *position;
+  if (p < 1 || static_cast<std::uint64_t>(p) > len) return 0;
+  LeadBytes lead;
+  std::int64_t k = 1;
+  while (k <= p) {
+    if (lead(string[k - 1])) {
+      if (k == p) return 1;
+      k += 2;
+    } else {
+      ++k;
+    }
+  }
+  return 0;
+}
+
+DRAVPORT_ENTRY std::int32_t MBNEXT(const char* string, const std::int32_t* position, charlen len) {
+  if (string == nullptr || position == nullptr || len < 2) return 0;
+  std::int64_t p = *position;
+  if (p < 1 || static_cast<std::uint64_t>(p) >= len) return 0;
+  std::int64_t next = LeadBytes()(string[p - 1]) ? p + 2 : p + 1;
+  return static_cast<std::uint64_t>(next) <= len ? static_cast<std::int32_t>(next) : 0;
+}
+
+DRAVPORT_ENTRY std::int32_t MBPREV(const char* string, const std::int32_t* position, charlen len) {
+  if (string == nullptr || position == nullptr || len < 2) return 0;
+  std::int64_t p = *position;
+  if (p < 2 || static_cast<std::uint64_t>(p) > len) return 0;
+  std::int32_t previous = 1;
+  walk(LeadBytes(), string, static_cast<std::size_t>(p - 1), [&](std::size_t k, bool) {
+    previous = static_cast<std::int32_t>(k + 1);
+    return true;
+  });
+  return previous;
+}
+
+DRAVPORT_ENTRY std::int32_t MBLEN(const char* string, charlen len) { return count(string, len).all; }
+
+DRAVPORT_ENTRY std::int32_t MBLEN_TRIM(const char* string, charlen len) {
+  return count(string, len).up_to_last_nonblank;
+}
+
+DRAVPORT_ENTRY std::int32_t MBCHARLEN(const char* string, charlen len) {
+  if (string == nullptr || len == 0 || string[0] == '\0') return 0;
+  if (len < 2 || !LeadBytes()(string[0]) || string[1] == '\0') return 1;
+  return 2;
+}
+
+DRAVPORT_ENTRY std::int32_t MBCURMAX() {
+  plat::CPINFO info;
+  if (!plat::GetCPInfo(plat::GetConsoleCP(), &info)) return 0;
+  return static_cast<std::int32_t>(info.MaxCharSize);
+}
+
+DRAVPORT_ENTRY std::int32_t MBINDEX(const char* string, const char* substring, const std::int32_t* back,
+                                    charlen len, charlen sub_len) {
+  if (string == nullptr || substring == nullptr || len == 0 || sub_len == 0 || len < sub_len) return 0;
+  bool last = back_of(back);
+  std::int32_t found = 0;
+  walk(LeadBytes(), string, len - sub_len + 1, [&](std::size_t k, bool) {
+    if (std::memcmp(string + k, substring, sub_len) != 0) return true;
+    found = static_cast<std::int32_t>(k + 1);
+    return last;
+  });
+  return found;
+}
+
+DRAVPORT_ENTRY std::int32_t MBSCAN(const char* string, const char* set, const std::int32_t* back, charlen len,
+                                   charlen set_len) {
+  return scan(string, set, back, len, set_len, true);
+}
+
+DRAVPORT_ENTRY std::int32_t MBVERIFY(const char* string, const char* set, const std::int32_t* back, charlen len,
+                                     charlen set_len) {
+  return scan(string, set, back, len, set_len, false);
+}

@@ -1,0 +1,268 @@
+// The multibyte routines in Shift-JIS (code page 932) and in a single-byte
+// code page: navigation, lengths, searches, comparison and conversion.
+// Shift-JIS trail bytes may look like ASCII (ア is 83 41, "A" after 83) or
+// like lead bytes (亜 is 88 9F): a character starts only where a walk from
+// the first byte says so.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dravport.h"
+#include "nls_test_env.h"
+#include "platform/codepage.h"
+#include "support/child.h"
+
+namespace {
+
+const bool kUserLocale = nls_test::use_english_user_locale();
+
+const std::string A_KANA = "\x83\x41";  // ア
+const std::string HIRA_A = "\x82\xa0";  // あ
+const std::string KANJI = "\x88\x9f";   // 亜
+
+const std::int32_t kTrue = 1;
+const std::int32_t* const kOmitted = static_cast<const std::int32_t*>(DRAVPORT_OMITTED);
+
+std::int32_t at(std::int32_t (*f)(const char*, const std::int32_t*, std::size_t), const std::string& s,
+                std::int32_t p) {
+  return f(s.data(), &p, s.size());
+}
+
+std::int32_t index(const std::string& s, const std::string& sub, const std::int32_t* back = nullptr) {
+  return MBINDEX(s.data(), sub.data(), back, s.size(), sub.size());
+}
+std::int32_t scan(const std::string& s, const std::string& set, const std::int32_t* back = nullptr) {
+  return MBSCAN(s.data(), set.data(), back, s.size(), set.size());
+}
+std::int32_t verify(const std::string& s, const std::string& set, const std::int32_t* back = nullptr) {
+  return MBVERIFY(s.data(), set.data(), back, s.size(), set.size());
+}
+
+dravport_array array_of(std::int16_t* first, std::ptrdiff_t count, std::ptrdiff_t stride = 1) {
+  dravport_array d{};
+  d.base = first;
+  d.element_length = 2;
+  d.rank = 1;
+  d.type = 1;
+  d.span = 2;
+  d.stride = stride;
+  d.offset = -stride;
+  d.lower = 1;
+  d.upper = count;
+  return d;
+}
+
+class ShiftJis : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(plat::SetConsoleCP(932)); }
+};
+
+class SingleByte : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(plat::SetConsoleCP(1252)); }
+};
+
+}  // namespace
+
+TEST_F(ShiftJis, LeadBytes) {
+  EXPECT_NE(MBLEAD(HIRA_A.data(), 2), 0);
+  EXPECT_NE(MBLEAD("\x82", 1), 0);
+  EXPECT_EQ(MBLEAD("A", 1), 0);
+  EXPECT_EQ(MBLEAD("\0", 1), 0);
+  EXPECT_EQ(MBLEAD(nullptr, 1), 0);
+  EXPECT_EQ(MBLEAD("\x82", 0), 0);
+
+  const std::string s = "A" + HIRA_A + KANJI + "\x82";  // lead byte at the end
+  const std::int32_t want[] = {0, 0, 1, 0, 1, 0, 1, 0};  // positions 0..7
+  for (std::int32_t p = 0; p <= 7; ++p) EXPECT_EQ(at(MBSTRLEAD, s, p), want[p]) << p;
+}
+
+TEST_F(ShiftJis, NextAndPrevious) {
+  const std::string s = "A" + HIRA_A + "B" + KANJI;  // positions 1, 2-3, 4, 5-6
+  EXPECT_EQ(at(MBNEXT, s, 1), 2);
+  EXPECT_EQ(at(MBNEXT, s, 2), 4);
+  EXPECT_EQ(at(MBNEXT, s, 4), 5);
+  EXPECT_EQ(at(MBNEXT, s, 5), 0);  // its trail byte is the last byte
+  EXPECT_EQ(at(MBNEXT, s, 6), 0);  // the last position
+  EXPECT_EQ(at(MBNEXT, s, 0), 0);
+  EXPECT_EQ(at(MBNEXT, std::string("A"), 1), 0);
+
+  EXPECT_EQ(at(MBPREV, s, 2), 1);
+  EXPECT_EQ(at(MBPREV, HIRA_A, 2), 1);  // position 2 gives 1 whatever the first byte
+  EXPECT_EQ(at(MBPREV, s, 4), 2);
+  EXPECT_EQ(at(MBPREV, s, 5), 4);
+  EXPECT_EQ(at(MBPREV, s, 1), 0);
+  EXPECT_EQ(at(MBPREV, s, 7), 0);
+  // 亜's trail byte 9F is also a lead byte: the character before "b" is "a".
+  const std::string t = KANJI + "ab";
+  EXPECT_EQ(at(MBPREV, t, 4), 3);
+  EXPECT_EQ(at(MBPREV, t, 3), 1);
+  EXPECT_EQ(at(MBPREV, std::string("AB\x82"), 3), 2);  // a lead byte at the end
+}
+
+TEST_F(ShiftJis, Lengths) {
+  EXPECT_EQ(MBLEN(("A" + HIRA_A + "  ").data(), 5), 4);
+  EXPECT_EQ(MBLEN_TRIM(("A" + HIRA_A + "  ").data(), 5), 2);
+  EXPECT_EQ(MBLEN("     ", 5), 5);
+  EXPECT_EQ(MBLEN_TRIM("     ", 5), 0);
+  EXPECT_EQ(MBLEN("A\0B\0", 4), 2);
+  EXPECT_EQ(MBLEN(("A" + A_KANA + KANJI).data(), 5), 3);
+  EXPECT_EQ(MBLEN("A\x82", 2), 2);  // a lead byte at the end counts
+  EXPECT_EQ(MBLEN("", 0), 0);
+  EXPECT_EQ(MBLEN(nullptr, 3), 0);
+
+  EXPECT_EQ(MBCHARLEN(HIRA_A.data(), 2), 2);
+  EXPECT_EQ(MBCHARLEN("\x82\0", 2), 1);
+  EXPECT_EQ(MBCHARLEN("\x82", 1), 1);
+  EXPECT_EQ(MBCHARLEN("AB", 2), 1);
+  EXPECT_EQ(MBCHARLEN("\0A", 2), 0);
+  EXPECT_EQ(MBCHARLEN("A", 0), 0);
+  EXPECT_EQ(MBCURMAX(), 2);
+}
+
+TEST_F(ShiftJis, IndexFindsOnlyWholeCharacters) {
+  const std::string s = A_KANA + "A" + A_KANA + "A";  // "A" also hides in each ア
+  std::string copy = s;
+  EXPECT_EQ(index(copy, "A"), 3);
+  EXPECT_EQ(copy, s);
+  EXPECT_EQ(index(s, "A", &kTrue), 6);
+  EXPECT_EQ(index(s, A_KANA), 1);
+  EXPECT_EQ(index(s, A_KANA, &kTrue), 4);
+  EXPECT_EQ(index(s, A_KANA, kOmitted), 1);
+  EXPECT_EQ(index(KANJI + "z", "z"), 3);  // after a trail byte that is also a lead byte
+  EXPECT_EQ(index(HIRA_A, "\xa0"), 0);
+  EXPECT_EQ(index("AB", "ABC"), 0);
+  EXPECT_EQ(index("", "A"), 0);
+  EXPECT_EQ(index("A", ""), 0);
+  EXPECT_EQ(index("A\x82", "\x82"), 2);  // a lead byte at the end stands alone
+}
+
+TEST_F(ShiftJis, ScanAndVerifyTakeCharactersOfStringAndSet) {
+  const std::string s = "A" + A_KANA + KANJI;  // positions 1, 2-3, 4-5
+  EXPECT_EQ(scan(s, A_KANA), 2);
+  EXPECT_EQ(scan(s, "A"), 1);
+  EXPECT_EQ(scan(A_KANA, "A"), 0);  // a trail byte is not a character
+  EXPECT_EQ(scan(s, KANJI, &kTrue), 4);
+  EXPECT_EQ(scan(s, "A" + A_KANA, &kTrue), 2);
+  EXPECT_EQ(scan(s, "\x41\x83"), 1);
+  EXPECT_EQ(verify(s, "A"), 2);
+  EXPECT_EQ(verify(s, "A" + A_KANA), 4);
+  EXPECT_EQ(verify(s, "A" + A_KANA + KANJI), 0);
+  EXPECT_EQ(verify(s, A_KANA + KANJI, &kTrue), 0 + 1);
+  EXPECT_EQ(verify(s, "A" + KANJI, &kTrue), 2);
+  // Lead bytes at the ends: the last byte of a string is a character of its
+  // own; a lead byte ending the set takes no part.
+  EXPECT_EQ(scan("A\x82", "\x82"), 0);
+  EXPECT_EQ(scan("A\x82", "B\x82"), 0);
+  EXPECT_EQ(verify("A\x82", "A"), 2);
+  EXPECT_EQ(verify("A\x82", "A", &kTrue), 2);
+  EXPECT_EQ(scan("\x82" "A", "\x82" "A"), 1);  // the pair 82 41 in both
+  for (const std::int32_t* back : {static_cast<const std::int32_t*>(nullptr), &kTrue}) {
+    EXPECT_EQ(scan("", "A", back), 0);
+    EXPECT_EQ(verify("", "A", back), 0);
+  }
+}
+
+TEST_F(SingleByte, EveryByteIsACharacter) {
+  EXPECT_EQ(MBLEAD("\x82", 1), 0);
+  EXPECT_EQ(MBCURMAX(), 1);
+  EXPECT_EQ(MBLEN("\x82\xa0\x88\x9f", 4), 4);
+  EXPECT_EQ(at(MBPREV, std::string("\x88\x9f" "ab"), 4), 3);
+  EXPECT_EQ(index("\x83\x41", "A"), 2);
+  EXPECT_EQ(scan("x", "x", &kTrue), 1);
+  EXPECT_EQ(scan("abcabc", "c", &kTrue), 6);
+  EXPECT_EQ(verify("abcabc", "ab"), 3);
+  EXPECT_EQ(verify("abcabc", "bc", &kTrue), 4);
+}
+
+TEST(Compare, SixRoutinesMapOneComparison) {
+  using Fn = std::int32_t (*)(const char*, const char*, const std::int32_t*, std::size_t, std::size_t);
+  const Fn fns[] = {MBLGE, MBLGT, MBLLE, MBLLT, MBLEQ, MBLNE};
+  struct Case {
+    std::string a, b;
+    const std::int32_t* flags;
+    std::int32_t want[6];  // LGE LGT LLE LLT LEQ LNE
+  };
+  const std::int32_t ignore_case = 1;
+  const Case cases[] = {
+      {"abc", "abd", nullptr, {0, 0, 1, 1, 0, 1}},
+      {"abd", "abc", nullptr, {1, 1, 0, 0, 0, 1}},
+      {"abc", "abc", nullptr, {1, 0, 1, 0, 1, 0}},
+      {"abc", "abc ", nullptr, {0, 0, 1, 1, 0, 1}},  // trailing blanks count
+      {"abc", "ABC", kOmitted, {0, 0, 1, 1, 0, 1}},
+      {"abc", "ABC", &ignore_case, {1, 0, 1, 0, 1, 0}},
+      {"", "abc", nullptr, {0, 0, 0, 0, 0, 0}},
+      {"abc", "", nullptr, {0, 0, 0, 0, 0, 0}},
+      {"", "", nullptr, {1, 0, 1, 0, 1, 0}},
+  };
+  for (const Case& c : cases)
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(fns[i](c.a.data(), c.b.data(), c.flags, c.a.size(), c.b.size()), c.want[i])
+          << "'" << c.a << "' '" << c.b << "' routine " << i;
+  const std::int32_t bad = 8;
+  EXPECT_EQ(MBLNE("a", "b", &bad, 1, 1), 0);  // the system refuses: no answer
+}
+
+TEST(Compare, ShiftJisTextByJapaneseRulesWhenTheUserIsJapanese) {
+  auto r = testing_support::run_in_child([] {
+    setenv("LANG", "ja_JP.UTF-8", 1);
+    const std::string hira = HIRA_A, kata = "\x83\x41";  // あ, ア
+    std::printf("%d%d%d ", MBLLT(hira.data(), kata.data(), nullptr, 2, 2), MBLEQ(hira.data(), kata.data(), nullptr, 2, 2),
+                MBLLT(kata.data(), KANJI.data(), nullptr, 2, 2));
+    std::printf("%d%d ", MBLGT("A\x82", "A", nullptr, 2, 1), MBLNE("\x82", "\x82", nullptr, 1, 1));
+    const std::int32_t ignore_kana = 0x10000;
+    std::printf("%d", MBLEQ(hira.data(), kata.data(), &ignore_kana, 2, 2));
+  });
+  EXPECT_EQ(r.out, "101 10 1");
+}
+
+TEST_F(ShiftJis, ToUnicode) {
+  std::vector<std::int16_t> u(10, -1);
+  dravport_array d = array_of(u.data(), 10);
+  EXPECT_EQ(MBCONVERTMBTOUNICODE("abc", &d, nullptr, 3), 3);
+  EXPECT_EQ(u[2], 'c');
+  for (int i = 3; i < 10; ++i) EXPECT_EQ(u[i], -1);
+
+  const std::string s = "A" + A_KANA + KANJI;
+  EXPECT_EQ(MBCONVERTMBTOUNICODE(s.data(), &d, kOmitted, s.size()), 3);
+  EXPECT_EQ(static_cast<std::uint16_t>(u[1]), 0x30A2);
+  EXPECT_EQ(static_cast<std::uint16_t>(u[2]), 0x4E9C);
+  const std::int32_t strict = 8;
+  EXPECT_EQ(MBCONVERTMBTOUNICODE("A\x82", &d, &strict, 2), -1113);  // lead byte at the end
+
+  dravport_array two = array_of(u.data(), 2);
+  EXPECT_EQ(MBCONVERTMBTOUNICODE(s.data(), &two, nullptr, s.size()), -122);
+  dravport_array none = array_of(u.data(), 0);
+  EXPECT_EQ(MBCONVERTMBTOUNICODE("A", &none, nullptr, 1), -122);
+  EXPECT_EQ(MBCONVERTMBTOUNICODE("", &d, nullptr, 0), 0);
+
+  std::fill(u.begin(), u.end(), -1);
+  dravport_array strided = array_of(u.data(), 5, 2);
+  EXPECT_EQ(MBCONVERTMBTOUNICODE("AB", &strided, nullptr, 2), -122);  // one element only
+  EXPECT_EQ(MBCONVERTMBTOUNICODE(KANJI.data(), &strided, nullptr, 2), 1);
+  EXPECT_EQ(static_cast<std::uint16_t>(u[0]), 0x4E9C);
+  EXPECT_EQ(u[1], -1);
+  dravport_array component = array_of(u.data(), 5);
+  component.span = 4;  // every other INTEGER*2 of a record array
+  EXPECT_EQ(MBCONVERTMBTOUNICODE("AB", &component, nullptr, 2), -122);
+}
+
+TEST_F(ShiftJis, FromUnicode) {
+  std::int16_t u[] = {'A', 0x30A2, 0x4E9C, 'z'};
+  dravport_array d = array_of(u, 4);
+  std::string out(8, '#');
+  EXPECT_EQ(MBCONVERTUNICODETOMB(&d, out.data(), nullptr, out.size()), 6);
+  EXPECT_EQ(out, "A" + A_KANA + KANJI + "z##");  // not blank-filled
+  EXPECT_EQ(MBCONVERTUNICODETOMB(&d, out.data(), kOmitted, 5), -122);
+  dravport_array strided = array_of(u, 2, 2);
+  EXPECT_EQ(MBCONVERTUNICODETOMB(&strided, out.data(), nullptr, out.size()), 1);
+  ASSERT_TRUE(plat::SetConsoleCP(65001));
+  EXPECT_EQ(MBCONVERTUNICODETOMB(&d, out.data(), nullptr, out.size()), -1004);  // UTF-8 takes no 0x220
+  const std::int32_t none = 0;
+  EXPECT_EQ(MBCONVERTUNICODETOMB(&d, out.data(), &none, out.size()), 8);
+  EXPECT_EQ(out, "A\xe3\x82\xa2\xe4\xba\x9cz");
+}
