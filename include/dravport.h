@@ -111,7 +111,8 @@ void GETARG_STATUS(const int16_t* n, char* buffer, int16_t* status, size_t buffe
  * unit that is not open, 1005 a failed seek). */
 
 /* Reads one byte into ch[0]; returns 0, or at end of file or on a read
- * error the current errno (ch unchanged). */
+ * error the current errno, -1 at end of file when errno is 0 (ch
+ * unchanged). */
 int32_t FGETC(const int32_t* unit, char* ch, size_t ch_len);
 /* Writes ch[0]; returns 0 or errno. */
 int32_t FPUTC(const int32_t* unit, const char* ch, size_t ch_len);

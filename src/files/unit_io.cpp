@@ -66,7 +66,11 @@ DRAVPORT_ENTRY std::int32_t FGETC(const std::int32_t* unit, char* ch, charlen ch
   Unit u(*unit);
   if (!u.open()) dravport::lib_err(dravport::kErrUnitNotOpen);
   int c = plat::fgetc(u.stream());
-  if (c < 0) return plat::get_errno();
+  if (c < 0) {
+    // End of file sets no errno: -1 then, so that it never reads as a byte.
+    int e = plat::get_errno();
+    return e != 0 ? e : -1;
+  }
   ch[0] = static_cast<char>(c);
   return 0;
 }
