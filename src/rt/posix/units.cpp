@@ -17,7 +17,10 @@
 //
 // So the run-time's next READ or WRITE continues exactly where the library's
 // routines left the unit, and the library's routines start where the
-// run-time's last statement ended.
+// run-time's last statement ended. A C stream connected by the host program
+// is treated alike where it can seek: flushed when located, so that its
+// descriptor stands at its position, and put at its descriptor's position
+// when released.
 #include "rt/rt.h"
 
 #include <dlfcn.h>
@@ -165,7 +168,12 @@ Binding* take_runtime_unit(int unit) {
 const UnitRecord* f_locatefd(int unit) {
   std::lock_guard<std::mutex> lock(units_mutex);
   auto it = units.find(unit);
-  if (it != units.end() && it->second.owner == Owner::host_program) return &it->second.record;
+  if (it != units.end() && it->second.owner == Owner::host_program) {
+    // Pending output written, read-ahead given back: the descriptor stands
+    // where the stream does.
+    if (it->second.seekable) std::fflush(it->second.stream);
+    return &it->second.record;
+  }
   Binding* b = take_runtime_unit(unit);
   return b ? &b->record : nullptr;
 }
@@ -173,11 +181,19 @@ const UnitRecord* f_locatefd(int unit) {
 void f_releasefd(int unit) {
   std::lock_guard<std::mutex> lock(units_mutex);
   auto it = units.find(unit);
-  if (it == units.end() || it->second.owner != Owner::fortran_runtime || !it->second.seekable) return;
+  if (it == units.end() || !it->second.seekable) return;
+  std::FILE* stream = it->second.stream;
+  if (it->second.owner == Owner::host_program) {
+    // The stream continues where the routine left the descriptor.
+    std::fflush(stream);
+    off_t pos = lseek(fileno(stream), 0, SEEK_CUR);
+    if (pos >= 0) fseeko(stream, pos, SEEK_SET);
+    return;
+  }
   const HostUnits* h = host_units();
   if (h == nullptr) return;
   // The stream is unbuffered: its descriptor's position is the unit's.
-  off_t pos = lseek(fileno(it->second.stream), 0, SEEK_CUR);
+  off_t pos = lseek(fileno(stream), 0, SEEK_CUR);
   if (pos < 0) return;
   std::int64_t offset = pos;
   int whence = 0, status = 0;
@@ -220,6 +236,7 @@ int connect_unit(int unit, std::FILE* stream, const char* name) {
   b.owner = Owner::host_program;
   b.stream = stream;
   b.name = name ? std::string(name) : path_of(fileno(stream));
+  b.seekable = lseek(fileno(stream), 0, SEEK_CUR) >= 0;
   it = units.emplace(unit, std::move(b)).first;
   set_record(it->second);
   return 0;
