@@ -7,6 +7,7 @@ program units_stream
   implicit none
   integer(4), parameter :: s = 20, q = 21
   integer(4) :: i, r
+  integer(4) :: statb(13)
   character :: c
   character(len=1) :: bytes(0:255)
   character(len=20) :: line
@@ -31,6 +32,11 @@ program units_stream
   r = fgetc(s, c)
   if (r == 0 .or. c /= '#') call fail('FGETC at end of file', r)
   write(*,'(a)') 'stream: 256 bytes written and read back'
+  statb = -1
+  if (fstat(s, statb) /= 0 .or. statb(8) /= 256 .or. statb(12) /= -1) call fail('FSTAT size', statb(8))
+  statb = -1
+  if (stat('units_stream.bin   ', statb) /= 0 .or. statb(8) /= 256) call fail('STAT size', statb(8))
+  if (iand(statb(3), int(z'F000')) /= int(z'8000')) call fail('STAT mode', statb(3))
 
   ! Overwrite in the middle, step back from the current position.
   if (fseek(s, 100, 0) /= 100) call fail('FSEEK 100', 0)
@@ -70,6 +76,7 @@ program units_stream
   write(q,'(a)') 'first record'
   write(q,'(i5)') 42
   if (ftell(q) /= 19) call fail('FTELL after two records', ftell(q))
+  if (fstat(q, statb) /= 0 .or. statb(8) /= 19) call fail('FSTAT after two records', statb(8))
   line = 'abc' // achar(10) // 'xyz' // achar(10)
   do i = 1, 8
     if (fputc(q, line(i:i)) /= 0) call fail('FPUTC after the records', i)
