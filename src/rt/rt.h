@@ -54,7 +54,8 @@ const UnitRecord* f_locatefd(int unit);
 // acts on a unit calls it when done; nothing happens for a unit that is not
 // open.
 void f_releasefd(int unit);
-// Flushes the unit's data and commits it to the disk; returns 0 when done.
+// Flushes the unit's data and commits it to the disk; returns 0 when done,
+// nonzero for a unit that is not open (negative numbers included).
 // The status cell is not read.
 int f_flushfile(int unit, std::int32_t* status);
 

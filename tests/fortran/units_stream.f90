@@ -103,6 +103,27 @@ program units_stream
   close(q, status='delete')
   write(*,'(a)') 'sequential: the library''s bytes follow the records, nothing lost or doubled'
 
+  ! ---- a unit closed and opened again on another file ---------------------
+  open(q, file='units_first.bin', access='stream', form='unformatted', status='replace')
+  if (fputc(q, 'A') /= 0) call fail('FPUTC to the first file', 1)
+  close(q)
+  open(q, file='units_second.bin', access='stream', form='unformatted', status='replace')
+  if (fputc(q, 'B') /= 0 .or. fputc(q, 'C') /= 0) call fail('FPUTC to the second file', 2)
+  if (.not. commitqq(q)) call fail('COMMITQQ', 0)
+  call flush(q)
+  close(q)
+  open(q, file='units_first.bin', access='stream', form='unformatted', status='old', action='read')
+  read(q) c
+  if (c /= 'A' .or. fstat(q, statb) /= 0 .or. statb(8) /= 1) call fail('the first file', statb(8))
+  ! Opened for reading only: FPUTC reports the failure as an errno.
+  if (fputc(q, 'Z') /= 9) call fail('FPUTC on a unit open for reading', 0)
+  close(q, status='delete')
+  open(q, file='units_second.bin', access='stream', form='unformatted', status='old', position='append')
+  if (ftell(q) /= 2) call fail('FTELL of a unit opened at its end', ftell(q))
+  close(q, status='delete')
+  if (commitqq(q) .or. commitqq(-1)) call fail('COMMITQQ of a unit that is not open', 0)
+  write(*,'(a)') 'reopened units: each routine acts on the file open now'
+
 contains
 
   subroutine fail(what, value)

@@ -116,7 +116,9 @@ const char* mode_for(int flags) {
 // Finds (or makes) the binding of an open unit of the Fortran run-time and
 // hands the unit over to the library.
 Binding* take_runtime_unit(int unit) {
-  const HostUnits* h = host_units();
+  // The run-time's own calls do not take negative numbers (which no unit
+  // the lookups report has).
+  const HostUnits* h = unit >= 0 ? host_units() : nullptr;
   if (h == nullptr) return nullptr;
   int fd = h->descriptor(&unit);
   auto it = units.find(unit);
@@ -210,7 +212,7 @@ int f_flushfile(int unit, std::int32_t* status) {
       return 1;
     }
     fd = fileno(it->second.stream);
-  } else if (const HostUnits* h = host_units()) {
+  } else if (const HostUnits* h = unit >= 0 ? host_units() : nullptr) {
     fd = h->descriptor(&unit);
     if (fd >= 0) h->flush(&unit);
   }
