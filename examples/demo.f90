@@ -5,4 +5,5 @@ program demo
   implicit none
   call demo_frame()
   ! Each family adds its part here, in the order of the README's table.
+  call demo_units()
 end program demo
