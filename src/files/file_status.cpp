@@ -9,7 +9,7 @@
 #include "frame/lib_err.h"
 #include "platform/errors.h"
 #include "platform/fileio.h"
-#include "rt/rt.h"
+#include "files/unit_io.h"
 
 using dravport::abi::charlen;
 using dravport::abi::present;
@@ -57,12 +57,12 @@ DRAVPORT_ENTRY std::int32_t STAT(const char* name, std::int32_t* statb, charlen 
 
 DRAVPORT_ENTRY std::int32_t FSTAT(const std::int32_t* unit, std::int32_t* statb) {
   if (!present(unit) || !present(statb)) return dravport::kErrBadAddress;
-  auto* stream = reinterpret_cast<std::FILE*>(get_fildes_from_lun(*unit));
-  // A unit that is not open has the file value 0: standard input's descriptor.
   plat::stat_buffer st;
-  int r = plat::_fstat(get_file_handle(stream), &st);
-  if (stream) rt::f_releasefd(*unit);
-  if (r != 0) return plat::get_errno();
+  {
+    // A unit that is not open gives descriptor 0: standard input's status.
+    dravport::files::UnitAccess u(*unit);
+    if (plat::_fstat(u.descriptor(), &st) != 0) return plat::get_errno();
+  }
   store_status(st, statb);
   return 0;
 }

@@ -14,35 +14,14 @@
 #include "frame/lib_err.h"
 #include "platform/errors.h"
 #include "platform/fileio.h"
-#include "platform/streams.h"
+#include "files/unit_io.h"
 #include "rt/rt.h"
 
 using dravport::abi::charlen;
 using dravport::abi::present;
+using Unit = dravport::files::UnitAccess;
 
 namespace {
-
-// A unit looked up for the length of one routine: its stream (null when
-// the unit is not open) and its descriptor (0 then, standard input's).
-class Unit {
- public:
-  explicit Unit(std::int32_t number) : number_(number) {
-    stream_ = reinterpret_cast<std::FILE*>(get_fildes_from_lun(number));
-  }
-  ~Unit() {
-    if (stream_) rt::f_releasefd(number_);
-  }
-  Unit(const Unit&) = delete;
-  Unit& operator=(const Unit&) = delete;
-
-  bool open() const { return stream_ != nullptr; }
-  std::FILE* stream() const { return stream_; }
-  int descriptor() const { return get_file_handle(stream_); }
-
- private:
-  std::int32_t number_;
-  std::FILE* stream_;
-};
 
 // Copies a terminal name into a CHARACTER variable already filled with
 // blanks: a shorter name is followed by blanks and a zero in the last

@@ -36,12 +36,12 @@ void f_exitcode(const std::int32_t* status);
 int f_fiomess(int number, char* buffer96);
 
 // ---- units --------------------------------------------------------------
-// What the library reads of a unit: its file name and its file value. The
-// file value is the address of the unit's C stream (a std::FILE*); the
-// unit's C descriptor is that stream's descriptor.
+// What the library reads of a unit: its file name, its file value (the
+// address of the unit's C stream, a std::FILE*) and its C descriptor.
 struct UnitRecord {
   const char* file_name;   // zero-terminated
   std::intptr_t file;      // the unit's file value
+  int descriptor;          // the descriptor of the unit's file
 };
 // The record of an open unit, or null when no unit of that number is open.
 // For a unit of the host's Fortran run-time it also hands the unit over to

@@ -93,16 +93,6 @@ std::string path_of(int fd) {
   return std::string(target, static_cast<std::size_t>(n));
 }
 
-void set_record(Binding& b) {
-  b.record.file_name = b.name.c_str();
-  b.record.file = reinterpret_cast<std::intptr_t>(b.stream);
-}
-
-void drop(std::map<int, Binding>::iterator it) {
-  if (it->second.owner == Owner::fortran_runtime && it->second.stream) std::fclose(it->second.stream);
-  units.erase(it);
-}
-
 // fdopen mode for a descriptor's access flags.
 const char* mode_for(int flags) {
   bool append = flags & O_APPEND;
@@ -111,6 +101,17 @@ const char* mode_for(int flags) {
     case O_WRONLY: return append ? "a" : "w";
     default: return append ? "a+" : "r+";
   }
+}
+
+void set_record(Binding& b, int descriptor) {
+  b.record.file_name = b.name.c_str();
+  b.record.file = reinterpret_cast<std::intptr_t>(b.stream);
+  b.record.descriptor = descriptor;
+}
+
+void drop(std::map<int, Binding>::iterator it) {
+  if (it->second.owner == Owner::fortran_runtime && it->second.stream) std::fclose(it->second.stream);
+  units.erase(it);
 }
 
 // Finds (or makes) the binding of an open unit of the Fortran run-time and
@@ -134,6 +135,7 @@ Binding* take_runtime_unit(int unit) {
     it = units.end();
   }
   if (it == units.end()) {
+    bool seekable = lseek(fd, 0, SEEK_CUR) >= 0;
     int mine = fcntl(fd, F_DUPFD_CLOEXEC, 3);
     if (mine < 0) return nullptr;
     std::FILE* stream = fdopen(mine, mode_for(flags));
@@ -150,9 +152,9 @@ Binding* take_runtime_unit(int unit) {
     b.dev = st.st_dev;
     b.ino = st.st_ino;
     b.flags = flags;
-    b.seekable = lseek(fd, 0, SEEK_CUR) >= 0;
+    b.seekable = seekable;
     it = units.emplace(unit, std::move(b)).first;
-    set_record(it->second);
+    set_record(it->second, mine);
   }
   Binding& b = it->second;
   h->flush(&unit);
@@ -195,7 +197,7 @@ void f_releasefd(int unit) {
   const HostUnits* h = host_units();
   if (h == nullptr) return;
   // The stream is unbuffered: its descriptor's position is the unit's.
-  off_t pos = lseek(fileno(stream), 0, SEEK_CUR);
+  off_t pos = lseek(it->second.record.descriptor, 0, SEEK_CUR);
   if (pos < 0) return;
   std::int64_t offset = pos;
   int whence = 0, status = 0;
@@ -240,7 +242,7 @@ int connect_unit(int unit, std::FILE* stream, const char* name) {
   b.name = name ? std::string(name) : path_of(fileno(stream));
   b.seekable = lseek(fileno(stream), 0, SEEK_CUR) >= 0;
   it = units.emplace(unit, std::move(b)).first;
-  set_record(it->second);
+  set_record(it->second, fileno(stream));
   return 0;
 }
 
