@@ -122,6 +122,19 @@ program units_stream
   if (ftell(q) /= 2) call fail('FTELL of a unit opened at its end', ftell(q))
   close(q, status='delete')
   if (commitqq(q) .or. commitqq(-1)) call fail('COMMITQQ of a unit that is not open', 0)
+  ! Open for writing only.
+  open(q, file='units_write.txt', form='formatted', status='replace', action='write')
+  write(q,'(a)') 'one'
+  if (fputc(q, '2') /= 0 .or. fputc(q, achar(10)) /= 0) call fail('FPUTC on a unit open for writing', 0)
+  write(q,'(a)') 'three'
+  if (ftell(q) /= 12 .or. getpos(q) /= 12) call fail('FTELL on a unit open for writing', ftell(q))
+  close(q)
+  open(q, file='units_write.txt', form='formatted', status='old')
+  read(q,'(a)') line
+  read(q,'(a)') name
+  read(q,'(a)') line(5:)
+  if (line /= 'one three' .or. name /= '2') call fail('the file written', 0)
+  close(q, status='delete')
   write(*,'(a)') 'reopened units: each routine acts on the file open now'
 
 contains

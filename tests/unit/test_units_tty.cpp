@@ -1,6 +1,7 @@
-// A Fortran program on a pseudo-terminal: its preconnected units are the
-// terminal, ISATTY says so, TTYNAM names it, and FPUTC's bytes take their
-// place among the program's own output.
+// A Fortran program's preconnected units: on a pseudo-terminal, ISATTY says
+// so, TTYNAM names it, and FPUTC's bytes take their place among the
+// program's own output; the same order when its standard output is a file
+// that already holds data.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -9,7 +10,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #ifndef UNITS_TTY_PROGRAM
@@ -51,4 +56,30 @@ TEST(UnitsOnATerminal, TheProgramsPreconnectedUnits) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(out, std::string("isatty 6: T\nisatty 5: T\nttynam 6: ") + device + "\nWXY\n");
+}
+
+TEST(UnitsOnAFile, StandardOutputAfterDataAlreadyInTheFile) {
+  char path[] = "/tmp/dravport_units_out_XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "written before\n", 15), 15);  // the program starts at offset 15
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int in = open("/dev/null", O_RDONLY);
+    dup2(in, 0);
+    dup2(fd, 1);
+    execl(UNITS_TTY_PROGRAM, UNITS_TTY_PROGRAM, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fd);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream got;
+  got << in.rdbuf();
+  unlink(path);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(got.str(), "written before\nisatty 6: F\nisatty 5: F\nttynam 6: \nWXY\n");
 }

@@ -78,6 +78,13 @@ struct Binding {
   ino_t ino = 0;
   int flags = 0;
   bool seekable = false;
+  // Open for writing only, or the process's standard output or error: the
+  // run-time never reads ahead, so after its flush the descriptor stands
+  // where its output ends, and its own position may count from where it
+  // started rather than from the start of the file (standard output
+  // redirected to a file that already held data). Such a unit follows the
+  // descriptor, and the run-time's position is left alone.
+  bool output_only = false;
 };
 
 std::mutex units_mutex;
@@ -153,13 +160,14 @@ Binding* take_runtime_unit(int unit) {
     b.ino = st.st_ino;
     b.flags = flags;
     b.seekable = seekable;
+    b.output_only = (flags & O_ACCMODE) == O_WRONLY || fd == 1 || fd == 2;
     it = units.emplace(unit, std::move(b)).first;
     set_record(it->second, mine);
   }
   Binding& b = it->second;
   h->flush(&unit);
   if (b.seekable) {
-    std::int64_t pos = h->tell(&unit);
+    std::int64_t pos = b.output_only ? lseek(fd, 0, SEEK_CUR) : h->tell(&unit);
     if (pos >= 0) fseeko(b.stream, static_cast<off_t>(pos), SEEK_SET);
   } else {
     std::clearerr(b.stream);
@@ -195,7 +203,7 @@ void f_releasefd(int unit) {
     return;
   }
   const HostUnits* h = host_units();
-  if (h == nullptr) return;
+  if (h == nullptr || it->second.output_only) return;
   // The stream is unbuffered: its descriptor's position is the unit's.
   off_t pos = lseek(it->second.record.descriptor, 0, SEEK_CUR);
   if (pos < 0) return;
