@@ -57,6 +57,14 @@ program units_stream
   ! The program's WRITE lands where FGETC left the unit.
   write(s) achar(12)
   if (getpos(s) /= 13) call fail('GETPOS after WRITE', getpos(s))
+  ! A READ has read ahead; FPUTC changes a byte inside what it read.
+  if (fseek(s, 0, 0) /= 0) call fail('FSEEK 0', 0)
+  read(s) c
+  if (fseek(s, 50, 0) /= 50 .or. fputc(s, achar(201)) /= 0) call fail('FPUTC at 50', 0)
+  if (fseek(s, 50, 0) /= 50) call fail('FSEEK 50', 0)
+  read(s) c
+  if (iachar(c) /= 201) call fail('READ of the byte FPUTC changed', iachar(c))
+  if (fseek(s, 50, 0) /= 50 .or. fputc(s, achar(50)) /= 0) call fail('restore byte 50', 0)
   if (isatty(s)) call fail('ISATTY of a file', 1)
   name = 'x'
   call ttynam(name, s)
