@@ -12,4 +12,5 @@ program demo
   call demo_console()
   call demo_process()
   call demo_nls()
+  call demo_units()
 end program demo

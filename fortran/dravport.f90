@@ -806,6 +806,66 @@ module dravport
   end interface getfileinfoqq
 
   ! ---- files: unit I/O and file status -----------------------------------
+  ! The routines act on the file connected to a unit that the program
+  ! opened; their reads, writes and seeks continue where its READ and WRITE
+  ! statements left the unit, and the other way round. FLUSH is a subroutine
+  ! here, so that CALL FLUSH(unit) reaches it (its result, 0 or -1, goes to
+  ! C callers and to programs that declare it INTEGER without the module).
+  interface
+    integer(4) function fgetc(unit, ch)
+      integer(4), intent(in) :: unit
+      character(len=*), intent(inout) :: ch
+    end function fgetc
+
+    integer(4) function fputc(unit, ch)
+      integer(4), intent(in) :: unit
+      character(len=*), intent(in) :: ch
+    end function fputc
+
+    subroutine flush(unit)
+      integer(4), intent(in) :: unit
+    end subroutine flush
+
+    integer(4) function fseek(unit, offset, whence)
+      integer(4), intent(in) :: unit, offset, whence
+    end function fseek
+
+    integer(4) function ftell(unit)
+      integer(4), intent(in) :: unit
+    end function ftell
+
+    integer(4) function getpos(unit)
+      integer(4), intent(in) :: unit
+    end function getpos
+
+    logical(4) function isatty(unit)
+      integer(4), intent(in) :: unit
+    end function isatty
+
+    subroutine ttynam(name, unit)
+      character(len=*), intent(inout) :: name
+      integer(4), intent(in) :: unit
+    end subroutine ttynam
+
+    logical(4) function commitqq(unit)
+      integer(4), intent(in) :: unit
+    end function commitqq
+
+    integer(4) function stat(name, statb)
+      character(len=*), intent(in) :: name
+      integer(4), intent(inout) :: statb(*)
+    end function stat
+
+    integer(4) function fstat(unit, statb)
+      integer(4), intent(in) :: unit
+      integer(4), intent(inout) :: statb(*)
+    end function fstat
+
+    integer(4) function lstat(name, statb)
+      character(len=*), intent(in) :: name
+      integer(4), intent(inout) :: statb(*)
+    end function lstat
+  end interface
 
   ! ---- random: generators ------------------------------------------------
   ! The library generator (x <- 16807 x mod 2**31-1): the flag 0 continues,

@@ -68,7 +68,8 @@ int32_t get_file_handle(void* stream);
 /* The word the address points to (0 for a null address). The word holds an
  * address, so it is pointer-sized here. */
 intptr_t get_file_name(const intptr_t* word);
-/* The file value of an open Fortran unit (0 when the unit is negative or
+/* The file value of an open Fortran unit: the address of the C stream the
+ * library reads and writes the unit through (0 when the unit is negative or
  * not open). Unit by value. */
 intptr_t get_fildes_from_lun(int32_t unit);
 /* The file name of an open Fortran unit (NULL when the unit is negative or
@@ -481,6 +482,77 @@ int32_t SETFILEACCESSQQ(const char* name, const int32_t* access, size_t name_len
 int32_t SETFILETIMEQQ(const char* name, const int32_t* timedate, size_t name_len);
 
 /* ---- files: unit I/O and file status ------------------------------------ */
+
+/* The unit routines act on the file connected to a Fortran unit: a unit
+ * that the program's Fortran run-time opened (OPEN), or a C stream that a C
+ * host program connected with dravport_connect_unit. Reads, writes and
+ * seeks on a run-time unit continue where the run-time's last READ or WRITE
+ * left it, and the run-time's next statement continues where they leave it.
+ * Negative unit numbers never name an open unit. The process-ending errors
+ * go through the library error reporter (1001 a missing argument, 1002 a
+ * unit that is not open, 1005 a failed seek). */
+
+/* Reads one byte into ch[0]; returns 0, or at end of file or on a read
+ * error the current errno, -1 at end of file when errno is 0 (ch
+ * unchanged). */
+int32_t FGETC(const int32_t* unit, char* ch, size_t ch_len);
+/* Writes ch[0]; returns 0 or errno. */
+int32_t FPUTC(const int32_t* unit, const char* ch, size_t ch_len);
+/* Commits the unit's file to the disk; 0, or -1 with errno. A unit that is
+ * not open ends the process with exit status -1 (255), silently. */
+int32_t FLUSH(const int32_t* unit);
+/* Moves the unit's position: whence 0 from the start, 1 from the current
+ * position, 2 from the end. Returns the new position; a failed seek is
+ * error 1005. */
+int32_t FSEEK(const int32_t* unit, const int32_t* offset, const int32_t* whence);
+/* The unit's position; -1 for a unit that is not open (errno unchanged) or
+ * on failure (errno set). */
+int32_t FTELL(const int32_t* unit);
+/* The unit's position; -1 with errno 22 for a unit that is not open. */
+int32_t GETPOS(const int32_t* unit);
+/* 1 when the unit is a terminal; a unit that is not open answers for
+ * standard input. */
+int32_t ISATTY(const int32_t* unit);
+/* The terminal name of the unit, blank-filled with a zero in the last
+ * position when shorter than name (cut, errno 34, when longer). Units 0, 5
+ * and 6 that are not open are "stderr", "stdin" and "stdout"; errno 25 for
+ * an open unit that is not a terminal, 9 for another unit not open. */
+void TTYNAM(char* name, const int32_t* unit, size_t name_len);
+/* Flushes the unit's data and commits it to the disk; 1 on success. */
+int32_t COMMITQQ(const int32_t* unit);
+/* The file name of the unit (unit by value), or NULL when it is not open.
+ * The text belongs to the library; do not free or change it. Exported as
+ * "ttyname" on Windows; on Linux as dravport_ttyname, so that it does not
+ * take the place of the C library's ttyname in the process. */
+const char* dravport_ttyname(int32_t unit);
+
+/* Connects a C stream (a FILE*) of the host program to a unit number, so
+ * that the unit routines, STAT's relatives and the unit lookups act on it;
+ * a stream connected to a number comes before a Fortran run-time unit of
+ * the same number. name is the file name reported for the unit (copied);
+ * NULL reports the name of the stream's file. The stream stays the
+ * caller's: it is not closed, and its buffering is its own (FSEEK, GETPOS,
+ * FLUSH and FSTAT use its descriptor; flush the stream first where that
+ * matters). The file value of the unit lookups is the stream's address.
+ * Returns 0, or 22 for a negative unit or a null stream. */
+int32_t dravport_connect_unit(int32_t unit, void* stream, const char* name);
+/* Disconnects a stream connected with dravport_connect_unit; returns 0, or
+ * 9 when no stream is connected to the unit. */
+int32_t dravport_disconnect_unit(int32_t unit);
+
+/* Status of a file by name (trailing white space dropped; "/" and "\\"
+ * both separate directories) into statb(1:11): device, serial number (low
+ * 16 bits), mode, links, user, group (16-bit signed), special device, size,
+ * access, modification and status-change times (seconds since 1970 UTC).
+ * Returns 0, errno (2 for a name that is all white space, 27 for a size or
+ * time beyond 32 bits, 38 for a name of 1024 characters or more), or 1001
+ * for a missing argument. Elements after the eleventh are not touched. */
+int32_t STAT(const char* name, int32_t* statb, size_t name_len);
+/* As STAT for the file connected to a unit; a unit that is not open gives
+ * the status of standard input. */
+int32_t FSTAT(const int32_t* unit, int32_t* statb);
+/* Always -1; reads and writes nothing. */
+int32_t LSTAT(const char* name, int32_t* statb, size_t name_len);
 
 /* ---- random: generators ------------------------------------------------- */
 /* The library generator: x <- 16807 x mod (2^31 - 1), starting from 1.

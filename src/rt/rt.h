@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 namespace rt {
 
@@ -35,15 +36,36 @@ void f_exitcode(const std::int32_t* status);
 int f_fiomess(int number, char* buffer96);
 
 // ---- units --------------------------------------------------------------
-// What the library reads of a unit: its file name and its file value.
+// What the library reads of a unit: its file name, its file value (the
+// address of the unit's C stream, a std::FILE*) and its C descriptor.
 struct UnitRecord {
   const char* file_name;   // zero-terminated
   std::intptr_t file;      // the unit's file value
+  int descriptor;          // the descriptor of the unit's file
 };
 // The record of an open unit, or null when no unit of that number is open.
+// For a unit of the host's Fortran run-time it also hands the unit over to
+// the library: the run-time's buffered output is written out, its read-ahead
+// dropped, and the stream and descriptor stand at the unit's position. The
+// record stays valid until the unit is closed or disconnected.
 const UnitRecord* f_locatefd(int unit);
-// Flushes the unit's data; returns 0 when done. The status cell is not read.
+// Hands a unit located with f_locatefd back to the host's run-time, at the
+// position the library's reads, writes and seeks left it. Every routine that
+// acts on a unit calls it when done; nothing happens for a unit that is not
+// open.
+void f_releasefd(int unit);
+// Flushes the unit's data and commits it to the disk; returns 0 when done,
+// nonzero for a unit that is not open (negative numbers included).
+// The status cell is not read.
 int f_flushfile(int unit, std::int32_t* status);
+
+// Connects a C stream of the host program to a unit number, ahead of any
+// unit of the host's Fortran run-time with that number; name is the file
+// name reported for it (copied; null: the name of the stream's file).
+// Returns 0, or 22 for a negative unit or a null stream.
+int connect_unit(int unit, std::FILE* stream, const char* name);
+// Undoes connect_unit; returns 0, or 9 when the unit was not connected.
+int disconnect_unit(int unit);
 
 // ---- strings ------------------------------------------------------------
 // Splits subject at the first occurrence of separator: returns 0 and stores

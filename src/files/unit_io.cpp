@@ -1,0 +1,150 @@
+// Byte I/O, positions, flushing and terminal names on Fortran units.
+//
+// Every routine finds the unit's open file through the unit lookups, acts
+// on it through its C stream or its C descriptor, and hands the unit back
+// to the Fortran run-time when it is done (see rt::f_releasefd), so that
+// the run-time's own READ and WRITE statements continue where these
+// routines left the unit.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "dravport.h"
+#include "frame/abi.h"
+#include "frame/lib_err.h"
+#include "platform/errors.h"
+#include "platform/fileio.h"
+#include "files/unit_io.h"
+#include "rt/rt.h"
+
+using dravport::abi::charlen;
+using dravport::abi::present;
+using Unit = dravport::files::UnitAccess;
+
+namespace {
+
+// Copies a terminal name into a CHARACTER variable already filled with
+// blanks: a shorter name is followed by blanks and a zero in the last
+// position; a longer one is cut, with errno 34.
+void store_terminal_name(char* name, charlen len, const char* text) {
+  std::size_t n = std::strlen(text);
+  if (n > len) {
+    std::memcpy(name, text, len);
+    plat::set_errno(plat::kERANGE);
+    return;
+  }
+  std::memcpy(name, text, n);
+  if (n < len) name[len - 1] = '\0';
+}
+
+}  // namespace
+
+DRAVPORT_ENTRY std::int32_t FGETC(const std::int32_t* unit, char* ch, charlen ch_len) {
+  // A zero-length variable has no first character to receive the byte.
+  if (!present(unit) || !present(ch) || ch_len == 0) dravport::lib_err(dravport::kErrBadAddress);
+  Unit u(*unit);
+  if (!u.open()) dravport::lib_err(dravport::kErrUnitNotOpen);
+  int c = plat::fgetc(u.stream());
+  if (c < 0) {
+    // End of file sets no errno: -1 then, so that it never reads as a byte.
+    int e = plat::get_errno();
+    return e != 0 ? e : -1;
+  }
+  ch[0] = static_cast<char>(c);
+  return 0;
+}
+
+DRAVPORT_ENTRY std::int32_t FPUTC(const std::int32_t* unit, const char* ch, charlen ch_len) {
+  if (!present(unit) || !present(ch) || ch_len == 0) dravport::lib_err(dravport::kErrBadAddress);
+  Unit u(*unit);
+  if (!u.open()) dravport::lib_err(dravport::kErrUnitNotOpen);
+  if (plat::fputc(static_cast<unsigned char>(ch[0]), u.stream()) < 0) return plat::get_errno();
+  return 0;
+}
+
+DRAVPORT_ENTRY std::int32_t FLUSH(const std::int32_t* unit) {
+  // A missing unit is a unit that is not open.
+  if (!present(unit)) plat::exit(-1);
+  Unit u(*unit);
+  if (!u.open()) plat::exit(-1);
+  return plat::_commit(u.descriptor());
+}
+
+DRAVPORT_ENTRY std::int32_t FSEEK(const std::int32_t* unit, const std::int32_t* offset,
+                                  const std::int32_t* whence) {
+  if (!present(unit) || !present(offset) || !present(whence)) {
+    plat::set_errno(plat::kEINVAL);
+    dravport::lib_err(dravport::kErrBadAddress);
+  }
+  Unit u(*unit);
+  if (!u.open()) dravport::lib_err(dravport::kErrUnitNotOpen);
+  std::int32_t pos = plat::_lseek(u.descriptor(), *offset, *whence);
+  if (pos == -1) dravport::lib_err(dravport::kErrSeek);
+  return pos;
+}
+
+DRAVPORT_ENTRY std::int32_t FTELL(const std::int32_t* unit) {
+  if (!present(unit)) dravport::lib_err(dravport::kErrBadAddress);
+  Unit u(*unit);
+  if (!u.open()) return -1;
+  return plat::ftell(u.stream());
+}
+
+DRAVPORT_ENTRY std::int32_t GETPOS(const std::int32_t* unit) {
+  Unit u(present(unit) ? *unit : -1);  // a missing unit is a unit that is not open
+  if (!u.open()) {
+    plat::set_errno(plat::kEINVAL);
+    return -1;
+  }
+  return plat::_tell(u.descriptor());
+}
+
+DRAVPORT_ENTRY std::int32_t ISATTY(const std::int32_t* unit) {
+  if (!present(unit)) plat::exit(-1);
+  Unit u(*unit);
+  return plat::_isatty(u.descriptor()) ? 1 : 0;
+}
+
+// The unit's file name; the text belongs to the run-time.
+DRAVPORT_ENTRY const char* dravport_ttyname(std::int32_t unit) { return _get_file_name_from_lun(unit); }
+
+DRAVPORT_ENTRY void TTYNAM(char* name, const std::int32_t* unit, charlen name_len) {
+  if (name_len) std::memset(name, ' ', name_len);
+  if (!present(unit)) {
+    plat::set_errno(plat::kEBADF);
+    return;
+  }
+  const char* text = nullptr;
+  {
+    Unit u(*unit);
+    if (u.open()) {
+      if (!plat::_isatty(u.descriptor())) {
+        plat::set_errno(plat::kENOTTY);
+        return;
+      }
+      text = dravport_ttyname(*unit);
+      if (text == nullptr) return;
+    }
+  }
+  if (text == nullptr) {
+    switch (*unit) {
+      case 0: text = "stderr"; break;
+      case 5: text = "stdin"; break;
+      case 6: text = "stdout"; break;
+      default: plat::set_errno(plat::kEBADF); return;
+    }
+  }
+  store_terminal_name(name, name_len, text);
+}
+
+DRAVPORT_ENTRY std::int32_t COMMITQQ(const std::int32_t* unit) {
+  if (!present(unit)) return 0;  // no unit to commit
+  std::int32_t status = 0;
+  return rt::f_flushfile(*unit, &status) == 0 ? 1 : 0;
+}
+
+DRAVPORT_ENTRY std::int32_t dravport_connect_unit(std::int32_t unit, void* stream, const char* name) {
+  return rt::connect_unit(unit, static_cast<std::FILE*>(stream), name);
+}
+
+DRAVPORT_ENTRY std::int32_t dravport_disconnect_unit(std::int32_t unit) { return rt::disconnect_unit(unit); }

@@ -1,0 +1,34 @@
+// The unit routines' view of a unit, for the length of one routine.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "rt/rt.h"
+
+namespace dravport::files {
+
+// A unit looked up when made and handed back to the Fortran run-time when
+// destroyed: its C stream (null when the unit is not open; negative numbers
+// never name an open unit) and its C descriptor (0 when the unit is not
+// open, which is standard input's).
+class UnitAccess {
+ public:
+  explicit UnitAccess(std::int32_t number)
+      : number_(number), record_(number >= 0 ? rt::f_locatefd(number) : nullptr) {}
+  ~UnitAccess() {
+    if (record_) rt::f_releasefd(number_);
+  }
+  UnitAccess(const UnitAccess&) = delete;
+  UnitAccess& operator=(const UnitAccess&) = delete;
+
+  bool open() const { return record_ != nullptr; }
+  std::FILE* stream() const { return record_ ? reinterpret_cast<std::FILE*>(record_->file) : nullptr; }
+  int descriptor() const { return record_ ? record_->descriptor : 0; }
+
+ private:
+  std::int32_t number_;
+  const rt::UnitRecord* record_;
+};
+
+}  // namespace dravport::files
