@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "platform/time.h"  // SYSTEMTIME
+
 namespace plat {
 
 using LCID = std::uint32_t;
@@ -141,17 +143,6 @@ int GetNumberFormatA(LCID locale, std::uint32_t flags, const char* value, const 
                      char* out, int size);
 int GetCurrencyFormatA(LCID locale, std::uint32_t flags, const char* value, const CURRENCYFMTA* format,
                        char* out, int size);
-
-struct SYSTEMTIME {
-  std::uint16_t wYear;
-  std::uint16_t wMonth;
-  std::uint16_t wDayOfWeek;  // 0 = Sunday
-  std::uint16_t wDay;
-  std::uint16_t wHour;
-  std::uint16_t wMinute;
-  std::uint16_t wSecond;
-  std::uint16_t wMilliseconds;
-};
 
 // The current local date and time.
 void GetLocalTime(SYSTEMTIME* time);

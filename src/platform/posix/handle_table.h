@@ -60,6 +60,10 @@ std::shared_ptr<T> find_handle_of(HANDLE handle) {
   return std::static_pointer_cast<T>(std::move(object));
 }
 
+// The token behind handle when it was opened with the access right; null
+// otherwise, with last error 6 (not an open token) or 5 (no such right).
+std::shared_ptr<TokenObject> find_token(HANDLE handle, std::uint32_t access);
+
 // ---- privileges ----------------------------------------------------------------
 
 // A privilege a token knows: its Win32 name, its identifier, and the Linux

@@ -110,6 +110,19 @@ std::shared_ptr<HandleObject> find_handle(HANDLE handle) {
   return it == t.objects.end() ? nullptr : it->second;
 }
 
+std::shared_ptr<TokenObject> find_token(HANDLE handle, std::uint32_t access) {
+  std::shared_ptr<TokenObject> t = find_handle_of<TokenObject>(handle);
+  if (t == nullptr) {
+    SetLastError(kErrorInvalidHandle);
+    return nullptr;
+  }
+  if ((t->access & access) != access) {
+    SetLastError(kErrorAccessDenied);
+    return nullptr;
+  }
+  return t;
+}
+
 const Privilege* privileges() { return kPrivileges; }
 int privilege_count() { return kPrivilegeCount; }
 

@@ -91,15 +91,8 @@ bool privilege_information(const posix::TokenObject& token, void* buffer, std::u
 
 bool GetTokenInformation(HANDLE token, TokenInformationClass cls, void* buffer, std::uint32_t size,
                          std::uint32_t* returned) {
-  std::shared_ptr<posix::TokenObject> t = posix::find_handle_of<posix::TokenObject>(token);
-  if (t == nullptr) {
-    SetLastError(kErrorInvalidHandle);
-    return false;
-  }
-  if ((t->access & TOKEN_QUERY) == 0) {
-    SetLastError(kErrorAccessDenied);
-    return false;
-  }
+  std::shared_ptr<posix::TokenObject> t = posix::find_token(token, TOKEN_QUERY);
+  if (t == nullptr) return false;
   if (cls == TokenPrivileges) return privilege_information(*t, buffer, size, returned);
   if (cls != TokenUser && cls != TokenPrimaryGroup) {
     SetLastError(kErrorInvalidParameter);

@@ -328,15 +328,8 @@ bool LookupPrivilegeValueA(const char* system, const char* name, LUID* luid) {
 bool AdjustTokenPrivileges(HANDLE token, bool disable_all, const TOKEN_PRIVILEGES* new_state,
                            std::uint32_t buffer_length, TOKEN_PRIVILEGES* previous_state,
                            std::uint32_t* return_length) {
-  std::shared_ptr<posix::TokenObject> t = posix::find_handle_of<posix::TokenObject>(token);
-  if (t == nullptr) {
-    SetLastError(kErrorInvalidHandle);
-    return false;
-  }
-  if ((t->access & TOKEN_ADJUST_PRIVILEGES) == 0) {
-    SetLastError(kErrorAccessDenied);
-    return false;
-  }
+  std::shared_ptr<posix::TokenObject> t = posix::find_token(token, TOKEN_ADJUST_PRIVILEGES);
+  if (t == nullptr) return false;
   if (!disable_all && new_state == nullptr) {
     SetLastError(kErrorInvalidParameter);
     return false;
