@@ -5,12 +5,12 @@ program demo
   implicit none
   call demo_frame()
   ! Each family adds its part here, in the order of the README's table.
-  call demo_intrinsics()
   call demo_time()
   call demo_files()
+  call demo_units()
+  call demo_process()
+  call demo_intrinsics()
   call demo_fpu()
   call demo_console()
-  call demo_process()
   call demo_nls()
-  call demo_units()
 end program demo

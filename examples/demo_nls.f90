@@ -30,6 +30,8 @@ subroutine demo_nls()
     k = nlsformattime(out, 1000000000)
     write(*,'(1x,a)') out(1:k)
   end do
+  write(*,'(a)') '  (the texts are in each locale''s ANSI code page, 1252 here: the euro sign is byte 128,'
+  write(*,'(a)') '   which a UTF-8 terminal cannot show)'
   k = nlssetlocale('English', 'United States')
 
   locales = nlsenumlocales()

@@ -45,7 +45,7 @@ subroutine demo_time()
   end do
   e = etime(ta)
   write(*,'(a,f0.3,a,f0.3,a,f0.3,a,es9.2,a)') '  ETIME: user ', ta(1), ' s, system ', ta(2), &
-      ' s, total ', e, ' s (sum ', x, ')'
+      ' s, total ', e, ' s (for a loop whose sum is ', x, ')'
   write(*,'(a,f0.1,a,f0.1,a)') '  elapsed: TIMEF ', timef() - start, ' s, SECNDS ', secnds(t0), ' s'
 
   call packtimeqq(packed, 2026_2, 7_2, 4_2, 12_2, 30_2, 0_2)
