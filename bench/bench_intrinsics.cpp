@@ -62,11 +62,12 @@ BENCHMARK(BM_Leadz)->UseManualTime();
 BENCHMARK(BM_Poppar)->UseManualTime();
 BENCHMARK(BM_Ishft)->UseManualTime();
 
-// A merge of 8-byte elements against memcpy of the same bytes.
+// A merge of 8-byte elements against memcpy of the same bytes to the same
+// place.
 void BM_Merge(benchmark::State& state) {
   const auto bytes = static_cast<std::size_t>(state.range(0));
   const std::int32_t n = static_cast<std::int32_t>(bytes / 8), cond = 0;
-  std::vector<double> x(n, 1.5), y(n, 2.5), out(n), ref_out(n);
+  std::vector<double> x(n, 1.5), y(n, 2.5), out(n);
   bench::compare(
       state, bench::repeat_for(bytes),
       [&] {
@@ -74,7 +75,7 @@ void BM_Merge(benchmark::State& state) {
         benchmark::ClobberMemory();
       },
       [&] {
-        std::memcpy(ref_out.data(), x.data(), bytes);
+        std::memcpy(out.data(), x.data(), bytes);
         benchmark::ClobberMemory();
       });
   state.SetBytesProcessed(state.iterations() * bench::repeat_for(bytes) * static_cast<std::int64_t>(bytes));
