@@ -35,6 +35,17 @@ DRAVPORT_INLINE bool any(Mask m) {
   return all != 0;
 }
 
+// The index + 1 of the last nonzero byte of a block's hits, 0 when none
+// (bytes in memory order, least significant first).
+template <typename Mask>
+DRAVPORT_INLINE std::size_t last_hit(Mask m) {
+  std::uint64_t part[sizeof(Mask) / 8];
+  std::memcpy(part, &m, sizeof part);
+  for (std::size_t k = sizeof part / 8; k-- > 0;)
+    if (part[k] != 0) return k * 8 + static_cast<std::size_t>(63 - __builtin_clzll(part[k])) / 8 + 1;
+  return 0;
+}
+
 template <typename Block>
 DRAVPORT_INLINE Block splat(unsigned char c) {
   Block b;
@@ -69,17 +80,18 @@ DRAVPORT_INLINE std::size_t scan_back(const unsigned char* s, std::size_t n, uns
   // The last block as it lies, then blocks that start on a multiple of W
   // (a block that straddles two cache lines costs twice).
   if (i >= W) {
-    if (any(hits<Equal>(pattern, load<Block>(s + i - W)))) return scan_bytes<Equal>(s, i, c);
+    if (std::size_t h = last_hit(hits<Equal>(pattern, load<Block>(s + i - W)))) return i - W + h;
     i -= reinterpret_cast<std::uintptr_t>(s + i) % W;
   }
   while (i >= 4 * W) {
     const unsigned char* b = s + i - 4 * W;
-    if (any(hits<Equal>(pattern, load<Block>(b)) | hits<Equal>(pattern, load<Block>(b + W)) | hits<Equal>(pattern, load<Block>(b + 2 * W)) |
-            hits<Equal>(pattern, load<Block>(b + 3 * W))))
+    if (any(hits<Equal>(pattern, load<Block>(b)) | hits<Equal>(pattern, load<Block>(b + W)) |
+            hits<Equal>(pattern, load<Block>(b + 2 * W)) | hits<Equal>(pattern, load<Block>(b + 3 * W))))
       break;
     i -= 4 * W;
   }
-  while (i >= W && !any(hits<Equal>(pattern, load<Block>(s + i - W)))) i -= W;
+  for (; i >= W; i -= W)
+    if (std::size_t h = last_hit(hits<Equal>(pattern, load<Block>(s + i - W)))) return i - W + h;
   return scan_bytes<Equal>(s, i, c);
 }
 
@@ -92,8 +104,26 @@ std::size_t scan_back_narrow(const unsigned char* s, std::size_t n, unsigned cha
   return equal ? scan_back<Block16, true>(s, n, c) : scan_back<Block16, false>(s, n, c);
 }
 
+// The same scan 8 bytes at a time in ordinary registers, for short texts,
+// where setting up the blocks would cost more than the scan.
+std::size_t scan_back_words(const unsigned char* s, std::size_t i, unsigned char c, bool equal) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kLows = 0x7F7F7F7F7F7F7F7FULL;
+  const std::uint64_t pattern = kOnes * c;
+  for (; i >= 8; i -= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s + i - 8, sizeof w);
+    std::uint64_t x = w ^ pattern;  // zero bytes where w holds c
+    // The high bit of each byte that is nonzero in x, exactly.
+    std::uint64_t nonzero = (((x & kLows) + kLows) | x) & ~kLows;
+    std::uint64_t hit = equal ? ~nonzero & ~kLows : nonzero;
+    if (hit != 0) return i - 8 + static_cast<std::size_t>(63 - __builtin_clzll(hit)) / 8 + 1;
+  }
+  return equal ? scan_bytes<true>(s, i, c) : scan_bytes<false>(s, i, c);
+}
+
 std::size_t scan_back(const unsigned char* s, std::size_t n, unsigned char c, bool equal) {
   static const bool wide = __builtin_cpu_supports("avx2");
+  if (n < 256) return scan_back_words(s, n, c, equal);
   return wide ? scan_back_wide(s, n, c, equal) : scan_back_narrow(s, n, c, equal);
 }
 
