@@ -12,15 +12,8 @@ BUILD="${DRAVPORT_BUILD_DIR:-$ROOT/build}"
 QUICK="${DRAVPORT_BENCH_QUICK:-0}"
 
 # The plotting tool and the report's interpreter, from Debian's packages.
-missing=()
-command -v gnuplot >/dev/null || missing+=(gnuplot-nox)
-command -v python3 >/dev/null || missing+=(python3)
-if ((${#missing[@]})); then
-  echo "== installing: ${missing[*]}"
-  if [[ $(id -u) -ne 0 ]]; then SUDO=sudo; else SUDO=; fi
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+source "$ROOT/scripts/packages.sh"
+install_packages gnuplot-nox python3
 
 echo "== building the benchmarks in $BUILD"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE="${DRAVPORT_BUILD_TYPE:-RelWithDebInfo}" >/dev/null

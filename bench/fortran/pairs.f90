@@ -2,14 +2,15 @@
 ! library also offers, timed against the compiler's routine in the same
 ! run. Each round times one loop of calls on each side, the side that goes
 ! first alternating; the result is the median time per call on each side
-! and their ratio (library / compiler). One line per case, fields split by
+! and the median of the rounds' ratios (library / compiler), which two loops
+! close in time give even on a busy machine. One line per case, fields split by
 ! '|': name, the compiler's routine, library ns, compiler ns, ratio, calls
 ! per loop. The first argument is the text GETARG fetches; the program works
 ! in files of the current directory.
 program pairs
   implicit none
   include 'pairs_common.fi'
-  integer(4), parameter :: rounds = 15
+  integer(4), parameter :: rounds = 41
   character(len=12), parameter :: names(case_count) = [character(len=12) :: &
       'IRAND', 'RAND', 'LNBLNK', 'RINDEX', 'FGETC', 'FPUTC', 'FSEEK+FTELL', 'GETARG', &
       'ETIME', 'DTIME', 'FDATE', 'CTIME', 'LTIME', 'SECNDS', 'STAT', 'FSTAT', 'ACCESS', &
@@ -38,7 +39,7 @@ program pairs
       end if
     end do
     write(*, '(a,"|",a,"|",f0.1,"|",f0.1,"|",f0.3,"|",i0)') trim(names(id)), trim(references(id)), &
-        median(library), median(compiler), median(library) / median(compiler), k
+        median(library), median(compiler), median(library / compiler), k
   end do
   if (sink == 42) write(*, *) sink
 
@@ -77,7 +78,7 @@ contains
     per_call = real(t1 - t0, 8) * (1.0d9 / real(rate, 8)) / real(k, 8)
   end function per_call
 
-  ! Calls per loop: doubled until a loop on the slower side takes 2 ms, at
+  ! Calls per loop: doubled until a loop on the slower side takes 1 ms, at
   ! most half the read file (the byte cases never reach its end).
   integer(4) function calibrate(id)
     integer(4), intent(in) :: id
@@ -86,7 +87,7 @@ contains
     t = per_call(.true., id, calibrate) + per_call(.false., id, calibrate)  ! first calls set up
     do
       t = max(per_call(.true., id, calibrate), per_call(.false., id, calibrate)) * calibrate
-      if (t >= 2.0d6 .or. calibrate >= read_bytes / 2) exit
+      if (t >= 1.0d6 .or. calibrate >= read_bytes / 2) exit
       calibrate = calibrate * 2
     end do
   end function calibrate

@@ -1,13 +1,29 @@
-! The compiler's side of the paired benchmarks: the same cases as
-! pairs_library.f90, with the compiler's own routines of the same names
-! (no module here, so the names are the compiler's intrinsics).
-subroutine gfortran_case(id, k, sink)
+! One side of the paired benchmarks, compiled twice: with LIBRARY_SIDE
+! defined it calls the library's routines through the module (the
+! subroutine library_case), without it the compiler's own routines of the
+! same names (gfortran_case: no module, so the names are the compiler's
+! intrinsics). Each case calls its routine k times.
+#ifdef LIBRARY_SIDE
+#define SIDE_CASE library_case
+#define UNIT_READ unit_read_library
+#define UNIT_WRITE unit_write_library
+#define STIME_KIND 4
+#else
+#define SIDE_CASE gfortran_case
+#define UNIT_READ unit_read_gfortran
+#define UNIT_WRITE unit_write_gfortran
+#define STIME_KIND 8
+#endif
+subroutine SIDE_CASE(id, k, sink)
+#ifdef LIBRARY_SIDE
+  use dravport
+#endif
   implicit none
   integer(4), intent(in) :: id, k
   integer(8), intent(inout) :: sink
   include 'pairs_common.fi'
   integer(4) :: i, r, statb(13), values(9)
-  integer(8) :: stime
+  integer(STIME_KIND) :: stime
   real(4) :: x, tarray(2)
   character(len=64) :: text
   character(len=24) :: when
@@ -26,27 +42,39 @@ subroutine gfortran_case(id, k, sink)
     sink = sink + int(x, 8)
   case (case_lnblnk)
     do i = 1, k
+#ifdef LIBRARY_SIDE
+      sink = sink + lnblnk(line)
+#else
       sink = sink + len_trim(line)
+#endif
     end do
   case (case_rindex)
     do i = 1, k
+#ifdef LIBRARY_SIDE
+      sink = sink + rindex(line, word)
+#else
       sink = sink + index(line, word, back=.true.)
+#endif
     end do
   case (case_fgetc)
-    call fseek(unit_read_gfortran, 0, 0)
+    call rewind_unit(UNIT_READ)
     do i = 1, k
-      sink = sink + fgetc(unit_read_gfortran, c)
+      sink = sink + fgetc(UNIT_READ, c)
     end do
     sink = sink + iachar(c)
   case (case_fputc)
-    call fseek(unit_write_gfortran, 0, 0)
+    call rewind_unit(UNIT_WRITE)
     do i = 1, k
-      sink = sink + fputc(unit_write_gfortran, 'x')
+      sink = sink + fputc(UNIT_WRITE, 'x')
     end do
   case (case_fseek_ftell)
     do i = 1, k
-      call fseek(unit_read_gfortran, mod(i, 4096), 0, r)
-      sink = sink + ftell(unit_read_gfortran) + r
+#ifdef LIBRARY_SIDE
+      r = fseek(UNIT_READ, mod(i, 4096), 0)
+#else
+      call fseek(UNIT_READ, mod(i, 4096), 0, r)
+#endif
+      sink = sink + ftell(UNIT_READ) + r
     end do
   case (case_getarg)
     do i = 1, k
@@ -91,7 +119,7 @@ subroutine gfortran_case(id, k, sink)
     end do
   case (case_fstat)
     do i = 1, k
-      sink = sink + fstat(unit_read_gfortran, statb) + statb(8)
+      sink = sink + fstat(UNIT_READ, statb) + statb(8)
     end do
   case (case_access)
     do i = 1, k
@@ -111,4 +139,16 @@ subroutine gfortran_case(id, k, sink)
       sink = sink + hostnm(text)
     end do
   end select
-end subroutine gfortran_case
+
+contains
+
+  ! Back to the start of the file, through the same side's FSEEK.
+  subroutine rewind_unit(unit)
+    integer(4), intent(in) :: unit
+#ifdef LIBRARY_SIDE
+    sink = sink + fseek(unit, 0, 0)
+#else
+    call fseek(unit, 0, 0)
+#endif
+  end subroutine rewind_unit
+end subroutine SIDE_CASE
