@@ -32,18 +32,26 @@ CPP_PAIRS = {
 # Why a target is missed where the reference does less than the routine
 # must; shown only for rows that miss their target.
 NOTES = {
-    "POPCNT": "floor: the compiler inlines one instruction; a library routine is a call",
-    "LEADZ": "floor: the compiler inlines one instruction; a library routine is a call",
-    "POPPAR": "floor: the compiler inlines one instruction; a library routine is a call",
-    "ISHFT": "floor: the compiler inlines one instruction; a library routine is a call",
-    "FGETC": "floor: the byte must follow what a formatted READ read ahead, so the unit is put at its "
-             "own position first (the compiler's FGETC drops that read-ahead and returns a later byte)",
-    "FPUTC": "floor: one system call to check the unit is open for writing (the compiler's FPUTC "
-             "buffers a byte for a read-only unit and loses it)",
-    "FSEEK+FTELL": "floor: FSEEK returns the new position and checks it against the 32-bit range, "
-                   "one more call into the run-time than the compiler's FSEEK subroutine",
-    "DELFILESQQ": "floor: matches each directory entry against the pattern and deletes in directory "
-                  "order; the reference unlinks known names",
+    "POPCNT": "floor: the reference is one instruction the compiler inlines; the routine is a call",
+    "LEADZ": "floor: the reference is one instruction the compiler inlines; the routine is a call",
+    "POPPAR": "floor: the reference is one instruction the compiler inlines; the routine is a call",
+    "ISHFT": "floor: the reference is one instruction the compiler inlines; the routine is a call",
+    "FGETC": "floor: four calls into the run-time's unit interface where the compiler's FGETC makes one "
+             "internal call: the unit's descriptor (standard output and error keep their own path), its "
+             "position and a seek to it (so that what a formatted READ read ahead is given back; the "
+             "compiler's FGETC drops it and returns a later byte), then the byte",
+    "FPUTC": "floor: one system call to check that the unit's file is open for writing and not for "
+             "appending (the compiler's FPUTC takes a byte for a read-only unit into its buffer and "
+             "loses it), besides the descriptor, position and seek calls FGETC makes",
+    "FSEEK+FTELL": "floor: each routine first asks the run-time for the unit's descriptor (standard "
+                   "output and error count positions from the file's start), four calls where the "
+                   "compiler makes two",
+    "DELFILESQQ": "floor: each entry's attributes are read during the search (read-only, hidden and "
+                  "system files and directories are kept) and checked again by the deletion; the "
+                  "reference only unlinks names it already knows",
+    "GETFILEINFOQQ walk": "fixed work per call (the 273-byte record filled, the name blank-padded to "
+                          "255) weighs most when the directory is small and all in cache; met at "
+                          "10,000 and 100,000 entries",
 }
 
 SIZES = {1 << 10: "1 KB", 1 << 20: "1 MB", 10 << 20: "10 MB"}
@@ -103,7 +111,7 @@ for doc_name in ("pairs.json", "files.json"):
             calls = b.get("calls", 1) or 1
             lib_ns = b["real_time"] * UNIT_NS[b["time_unit"]] / calls
             ref_ns = b.get("ref_ns", 0)
-            size = SIZES.get(arg, "") if arg else ""
+            size = SIZES.get(arg, "") if arg else "4,096 values, one loop"
             unit = "call"
         applies = where == "all" or (where == "MB" and arg and arg >= 1 << 20) or \
             (where == "1MB" and arg == 1 << 20)
@@ -113,7 +121,8 @@ for doc_name in ("pairs.json", "files.json"):
             note = "scaling run (the target is set for larger inputs)"
         rows.append((routine, reference, size, lib_ns, ref_ns, ratio, target, v, note, unit))
         if arg:
-            scaling.setdefault(routine, []).append((arg, lib_ns * (arg if unit == "entry" else 1)))
+            per = arg if unit == "entry" else 1
+            scaling.setdefault(routine, []).append((arg, lib_ns * per, ref_ns * per))
 
 fortran_rows = []
 with open(os.path.join(work, "fortran.txt")) as f:
@@ -139,6 +148,10 @@ lines = [
     f"{', '.join(f'{x:.2f}' for x in ctx.get('load_avg', []))} at the start "
     f"({ctx.get('date', '')}). The machine is shared, so single ratios move by some 10 to 20 %",
     "from run to run; the medians are what counts.",
+    "",
+    f"Targets: {sum(1 for r in fortran_rows if r[5] == 'met') + sum(1 for r in rows if r[7] == 'met')} "
+    f"rows met, {sum(1 for r in fortran_rows if r[5] != 'met') + sum(1 for r in rows if r[7] == '**missed**')} "
+    "missed (the \"Why\" column says where the reference does less work than the routine must).",
     "",
     "## Against the compiler's own routines",
     "",
@@ -166,21 +179,30 @@ for routine, reference, size, lib_ns, ref_ns, ratio, target, v, note, unit in ro
     lines.append(f"| {routine} | {reference} | {size} | {fmt_ns(lib_ns)} | {fmt_ns(ref_ns)} | "
                  f"{ratio:.2f} | {target} | {v} | {note} |")
 
+lnblnk = sorted(scaling.get("LNBLNK", [(1, 1, 1), (2, 1, 1)]))
+memory_growth = lnblnk[-1][2] / lnblnk[-2][2] if lnblnk[-2][2] else 10.0
 lines += [
     "",
     "## How the cost grows",
     "",
-    "Time per call at each input size; \"growth\" is the time at the largest input over the",
-    "time at the one before it, for ten times the input (at most about 10 is linear).",
+    "Time per call at each input size. Growth is the time at the largest input over the time",
+    "at the middle one, for ten times the input: about 10 is linear. From 1 MB to 10 MB the",
+    "data leaves the processor's 2 MB second-level cache, so reading it costs more per byte:",
+    f"memrchr, a plain read of every byte, grows {memory_growth:.1f} times here. A string or",
+    "merge counts as linear when it grows at most 1.2 times as much as that read (or 12 times),",
+    "a directory routine when it grows at most 1.2 times as much as its own reference (or 12).",
     "",
-    "| Routine | " + " | ".join(["smallest", "middle", "largest"]) + " | Growth (10 × input) |",
-    "|---|---:|---:|---:|---:|",
+    "| Routine | Smallest | Middle | Largest | Growth | Reference's growth | Linear |",
+    "|---|---:|---:|---:|---:|---:|---|",
 ]
 for routine, points in scaling.items():
     points.sort()
-    cells = [f"{fmt_ns(t)} ({SIZES.get(s, f'{s:,} files')})" for s, t in points]
+    cells = [f"{fmt_ns(t)} ({SIZES.get(s, f'{s:,} files')})" for s, t, _ in points]
     growth = points[-1][1] / points[-2][1] if len(points) >= 2 and points[-2][1] else 0
-    lines.append(f"| {routine} | " + " | ".join(cells) + f" | {growth:.1f} |")
+    ref_growth = points[-1][2] / points[-2][2] if len(points) >= 2 and points[-2][2] else 0
+    bound = ref_growth if "files" in SIZES.get(points[0][0], "files") else memory_growth
+    linear = "yes" if growth <= 12 or growth <= 1.2 * bound else "**no**"
+    lines.append(f"| {routine} | " + " | ".join(cells) + f" | {growth:.1f} | {ref_growth:.1f} | {linear} |")
 lines += [
     "",
     "![Time per call against input size](benchmarks.png)",
@@ -192,14 +214,24 @@ with open(os.path.join(out_dir, "benchmarks.md"), "w") as f:
 # The plot: time per call against input size, log-log, strings and merges
 # on the left, directories on the right; a straight line of slope 1 is
 # linear growth.
+# The plain references drawn beside the routines, dashed.
+REFERENCE_LINES = {"LNBLNK": "memrchr", "CVMGP (8-byte elements)": "memcpy",
+                   "GETFILEINFOQQ walk": "readdir + stat loop", "DELFILESQQ": "unlink loop"}
 bytes_series, dir_series = [], []
 for i, (routine, points) in enumerate(scaling.items()):
     data = os.path.join(work, f"series{i}.dat")
     with open(data, "w") as f:
-        for s, t in points:
+        for s, t, _ in points:
             f.write(f"{s} {t}\n")
     target = dir_series if "files" in SIZES.get(points[0][0], "files") else bytes_series
-    target.append(f"'{data}' using 1:2 with linespoints title '{routine}'")
+    target.append(f"'{data}' using 1:2 with linespoints lw 2 title '{routine}'")
+    if routine in REFERENCE_LINES:
+        ref_data = os.path.join(work, f"reference{i}.dat")
+        with open(ref_data, "w") as f:
+            for s, _, r in points:
+                f.write(f"{s} {r}\n")
+        target.append(f"'{ref_data}' using 1:2 with linespoints dashtype 2 lc rgb 'gray40' "
+                      f"title '{REFERENCE_LINES[routine]} (reference)'")
 with open(os.path.join(work, "scaling.gp"), "w") as f:
     f.write("""set terminal pngcairo size 1400,600 noenhanced font ',10'
 set output 'benchmarks.png'
@@ -213,6 +245,7 @@ set xlabel 'input (bytes)'
 plot """ + ", \\\n     ".join(bytes_series) + """
 set title 'Directories'
 set xlabel 'directory entries'
+set xrange [500:200000]
 plot """ + ", \\\n     ".join(dir_series) + """
 unset multiplot
 """)
