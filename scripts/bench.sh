@@ -44,6 +44,9 @@ mkdir "$WORK/fortran"
 (cd "$WORK/fortran" && DRAVPORT_BENCH_VALUE=/usr/local/share/benchmark-value \
   "$BUILD/bench/dravport_bench_pairs" benchmark-argument) >"$WORK/fortran.txt"
 
+# The raw results are kept beside the build for a second look.
+mkdir -p "$BUILD/bench-results"
+cp "$WORK/pairs.json" "$WORK/files.json" "$WORK/fortran.txt" "$BUILD/bench-results/"
 echo "== writing $out_dir/benchmarks.md"
 python3 "$ROOT/scripts/bench_report.py" "$WORK" "$out_dir"
 (cd "$WORK" && gnuplot scaling.gp) && cp "$WORK/benchmarks.png" "$out_dir/benchmarks.png"

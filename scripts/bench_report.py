@@ -49,9 +49,9 @@ NOTES = {
     "DELFILESQQ": "floor: each entry's attributes are read during the search (read-only, hidden and "
                   "system files and directories are kept) and checked again by the deletion; the "
                   "reference only unlinks names it already knows",
-    "GETFILEINFOQQ walk": "fixed work per call (the 273-byte record filled, the name blank-padded to "
-                          "255) weighs most when the directory is small and all in cache; met at "
-                          "10,000 and 100,000 entries",
+    "GETFILEINFOQQ walk": "not a floor: fixed work per call (the 273-byte record filled, the name "
+                          "blank-padded to 255 bytes) weighs most on a small directory held in cache; "
+                          "trial runs gave 1.5 to 1.9 at 1,000 entries, met at 10,000 and 100,000",
 }
 
 SIZES = {1 << 10: "1 KB", 1 << 20: "1 MB", 10 << 20: "10 MB"}
@@ -111,7 +111,8 @@ for doc_name in ("pairs.json", "files.json"):
             calls = b.get("calls", 1) or 1
             lib_ns = b["real_time"] * UNIT_NS[b["time_unit"]] / calls
             ref_ns = b.get("ref_ns", 0)
-            size = SIZES.get(arg, "") if arg else "4,096 values, one loop"
+            size = SIZES.get(arg, "") if arg else ("4,096 values, one loop" if "builtin" in reference
+                                                    else "one amount")
             unit = "call"
         applies = where == "all" or (where == "MB" and arg and arg >= 1 << 20) or \
             (where == "1MB" and arg == 1 << 20)
@@ -157,7 +158,8 @@ lines = [
     "",
     "A Fortran program (`bench/fortran/pairs.f90`) calls each routine in a loop through the",
     "module, and the compiler's routine of the same name in a unit that does not use the",
-    "module, alternately, 15 rounds each; times are per call. Target: at most 1.2.",
+    "module, alternately, 41 rounds each; times are the medians per call, the ratio the",
+    "median of the rounds' ratios. Target: at most 1.2.",
     "",
     "| Routine | Compiler's routine | This library | Compiler | Ratio | Target 1.2 | Why |",
     "|---|---|---:|---:|---:|---|---|",
