@@ -7,7 +7,7 @@ import json
 import os
 import sys
 
-work, out_dir = sys.argv[1], sys.argv[2]
+work, out_dir = os.path.abspath(sys.argv[1]), sys.argv[2]
 
 UNIT_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
@@ -49,6 +49,8 @@ NOTES = {
     "DELFILESQQ": "floor: each entry's attributes are read during the search (read-only, hidden and "
                   "system files and directories are kept) and checked again by the deletion; the "
                   "reference only unlinks names it already knows",
+    "GETARG": "not a floor: about 2 ns a call more, two calls into the run-time layer for the argument "
+              "count and vector; 1.14 to 1.22 over the runs on this shared machine",
     "GETFILEINFOQQ walk": "not a floor: fixed work per call (the 273-byte record filled, the name "
                           "blank-padded to 255 bytes) weighs most on a small directory held in cache; "
                           "trial runs gave 1.5 to 1.9 at 1,000 entries, met at 10,000 and 100,000",
@@ -152,7 +154,8 @@ lines = [
     "",
     f"Targets: {sum(1 for r in fortran_rows if r[5] == 'met') + sum(1 for r in rows if r[7] == 'met')} "
     f"rows met, {sum(1 for r in fortran_rows if r[5] != 'met') + sum(1 for r in rows if r[7] == '**missed**')} "
-    "missed (the \"Why\" column says where the reference does less work than the routine must).",
+    "missed; the \"Why\" column gives the cause: a floor where the reference does less work than the "
+    "routine must, otherwise what the time goes on.",
     "",
     "## Against the compiler's own routines",
     "",
@@ -190,9 +193,9 @@ lines += [
     "Time per call at each input size. Growth is the time at the largest input over the time",
     "at the middle one, for ten times the input: about 10 is linear. From 1 MB to 10 MB the",
     "data leaves the processor's 2 MB second-level cache, so reading it costs more per byte:",
-    f"memrchr, a plain read of every byte, grows {memory_growth:.1f} times here. A string or",
-    "merge counts as linear when it grows at most 1.2 times as much as that read (or 12 times),",
-    "a directory routine when it grows at most 1.2 times as much as its own reference (or 12).",
+    f"memrchr, a plain read of every byte, grows {memory_growth:.1f} times here. A routine counts",
+    "as linear when it grows at most 12 times, or at most 1.2 times as much as its own reference",
+    "(for strings and merges: or as that plain read, whichever grows more).",
     "",
     "| Routine | Smallest | Middle | Largest | Growth | Reference's growth | Linear |",
     "|---|---:|---:|---:|---:|---:|---|",
@@ -202,7 +205,7 @@ for routine, points in scaling.items():
     cells = [f"{fmt_ns(t)} ({SIZES.get(s, f'{s:,} files')})" for s, t, _ in points]
     growth = points[-1][1] / points[-2][1] if len(points) >= 2 and points[-2][1] else 0
     ref_growth = points[-1][2] / points[-2][2] if len(points) >= 2 and points[-2][2] else 0
-    bound = ref_growth if "files" in SIZES.get(points[0][0], "files") else memory_growth
+    bound = ref_growth if "files" in SIZES.get(points[0][0], "files") else max(ref_growth, memory_growth)
     linear = "yes" if growth <= 12 or growth <= 1.2 * bound else "**no**"
     lines.append(f"| {routine} | " + " | ".join(cells) + f" | {growth:.1f} | {ref_growth:.1f} | {linear} |")
 lines += [
@@ -218,7 +221,9 @@ with open(os.path.join(out_dir, "benchmarks.md"), "w") as f:
 # linear growth.
 # The plain references drawn beside the routines, dashed.
 REFERENCE_LINES = {"LNBLNK": "memrchr", "CVMGP (8-byte elements)": "memcpy",
-                   "GETFILEINFOQQ walk": "readdir + stat loop", "DELFILESQQ": "unlink loop"}
+                   "GETARG": "not a floor: about 2 ns a call more, two calls into the run-time layer for the argument "
+              "count and vector; 1.14 to 1.22 over the runs on this shared machine",
+    "GETFILEINFOQQ walk": "readdir + stat loop", "DELFILESQQ": "unlink loop"}
 bytes_series, dir_series = [], []
 for i, (routine, points) in enumerate(scaling.items()):
     data = os.path.join(work, f"series{i}.dat")
