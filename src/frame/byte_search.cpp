@@ -122,7 +122,7 @@ std::size_t scan_back_words(const unsigned char* s, std::size_t i, unsigned char
 }
 
 std::size_t scan_back(const unsigned char* s, std::size_t n, unsigned char c, bool equal) {
-  static const bool wide = __builtin_cpu_supports("avx2");
+  static const bool wide = wide_blocks_available();
   if (n < 256) return scan_back_words(s, n, c, equal);
   return wide ? scan_back_wide(s, n, c, equal) : scan_back_narrow(s, n, c, equal);
 }
@@ -169,6 +169,12 @@ bool occurrence_linear(const unsigned char* s, std::size_t n, const unsigned cha
 }
 
 }  // namespace
+
+bool wide_blocks_available() { return __builtin_cpu_supports("avx2"); }
+
+std::size_t scan_back_blocks(const unsigned char* s, std::size_t n, unsigned char c, bool equal, bool wide) {
+  return wide ? scan_back_wide(s, n, c, equal) : scan_back_narrow(s, n, c, equal);
+}
 
 std::size_t last_nonblank(const unsigned char* s, std::size_t n) { return scan_back(s, n, ' ', false); }
 

@@ -60,6 +60,29 @@ TEST(ByteSearch, LastNonblankAtEveryLengthAndAlignment) {
   }
 }
 
+// Both block widths, whichever the processor would choose, at every
+// alignment and with the hit in each part of a block.
+TEST(ByteSearch, BlockScansOfBothWidths) {
+  std::vector<bool> widths = {false};
+  if (dravport::wide_blocks_available()) widths.push_back(true);
+  std::string storage(700, 'a');
+  for (bool wide : widths) {
+    for (std::size_t offset = 0; offset < 33; offset += 4) {
+      for (std::size_t n : {0u, 7u, 16u, 32u, 100u, 128u, 129u, 300u, 640u}) {
+        for (std::size_t hit = 0; hit <= n; hit += n / 7 + 1) {
+          std::string s(n, ' ');
+          if (hit < n) s[hit] = 'x';
+          std::memcpy(storage.data() + offset, s.data(), n);
+          const unsigned char* p = bytes(storage) + offset;
+          std::size_t expect = hit < n ? hit + 1 : 0;
+          ASSERT_EQ(dravport::scan_back_blocks(p, n, 'x', true, wide), expect) << wide << " " << offset << " " << n;
+          ASSERT_EQ(dravport::scan_back_blocks(p, n, ' ', false, wide), expect) << wide << " " << offset << " " << n;
+        }
+      }
+    }
+  }
+}
+
 TEST(ByteSearch, FirstAndLastOccurrenceAgainstThePlainSearch) {
   struct Case {
     const char* alphabet;
