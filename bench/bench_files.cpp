@@ -2,28 +2,24 @@
 // readdir/stat or unlink loop over the same directory in the same process.
 // The counter "ratio" is the routine's time over the reference's; "ns/entry"
 // shows that the cost per entry stays flat as the directory grows.
-#include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "bench_support.h"
 #include "dravport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench::Clock;
+using bench::seconds_since;
 
 // A temporary directory of n empty files, removed at the end.
 class BigDirectory {

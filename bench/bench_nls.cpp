@@ -1,13 +1,15 @@
 // The multibyte and national-language routines against reference runs in
 // the same process: walks that grow with their text, and formatting whose
-// locale objects are made once and reused.
-#include <benchmark/benchmark.h>
+// locale objects are made once and reused, against ICU called directly.
+#include <unicode/numfmt.h>
+#include <unicode/ucnv.h>
 
-#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "dravport.h"
 #include "platform/codepage.h"
 
@@ -70,19 +72,54 @@ void BM_ToUnicode(benchmark::State& state) {
 }
 BENCHMARK(BM_ToUnicode)->Arg(64)->Arg(4 << 10)->Arg(256 << 10);
 
-void BM_FormatCurrency(benchmark::State& state) {
+// The formatting routines against ICU called directly for the same job: a
+// formatter of the same locale made once, its text converted to the
+// locale's code page with a converter made once.
+class IcuReference {
+ public:
+  explicit IcuReference(bool currency) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale german("de", "DE");
+    format_.reset(currency ? icu::NumberFormat::createCurrencyInstance(german, status)
+                           : icu::NumberFormat::createInstance(german, status));
+    converter_ = ucnv_open("windows-1252", &status);
+    ok_ = U_SUCCESS(status);
+  }
+  ~IcuReference() { ucnv_close(converter_); }
+  bool ok() const { return ok_; }
+  std::int32_t operator()(char* out, std::int32_t size, double value) const {
+    icu::UnicodeString text;
+    format_->format(value, text);
+    UErrorCode status = U_ZERO_ERROR;
+    return ucnv_fromUChars(converter_, out, size, text.getBuffer(), text.length(), &status);
+  }
+
+ private:
+  std::unique_ptr<icu::NumberFormat> format_;
+  UConverter* converter_ = nullptr;
+  bool ok_ = false;
+};
+
+template <typename Routine>
+void formatting(benchmark::State& state, bool currency, Routine routine) {
   _I_NLS_INITIALIZE();
   NLSSETLOCALE("German", "Germany", nullptr, 6, 7);
-  char out[40];
-  for (auto _ : state) benchmark::DoNotOptimize(NLSFORMATCURRENCY(out, "-1234567.891", nullptr, 40, 12));
+  IcuReference icu(currency);
+  if (!icu.ok()) state.SkipWithError("ICU has no German formatter");
+  char out[40], ref_out[40];
+  bench::compare(
+      state, 1000, [&] { benchmark::DoNotOptimize(routine(out)); },
+      [&] { benchmark::DoNotOptimize(icu(ref_out, sizeof ref_out, -1234567.891)); });
 }
-BENCHMARK(BM_FormatCurrency);
 
-// Reference: the same amount with snprintf.
-void BM_FormatCurrencyReference(benchmark::State& state) {
-  char out[40];
-  for (auto _ : state) benchmark::DoNotOptimize(std::snprintf(out, sizeof out, "%.2f EUR", -1234567.891));
+void BM_FormatNumber(benchmark::State& state) {
+  formatting(state, false, [](char* out) { return NLSFORMATNUMBER(out, "-1234567.891", nullptr, 40, 12); });
 }
-BENCHMARK(BM_FormatCurrencyReference);
+BENCHMARK(BM_FormatNumber)->UseManualTime();
+
+void BM_FormatCurrency(benchmark::State& state) {
+  formatting(state, true, [](char* out) { return NLSFORMATCURRENCY(out, "-1234567.891", nullptr, 40, 12); });
+}
+BENCHMARK(BM_FormatCurrency)->UseManualTime();
 
 }  // namespace

@@ -182,11 +182,13 @@ DRAVPORT_ENTRY std::int32_t GETCWD(char* dir, charlen len) {
   std::memset(dir, ' ', len);
   int maxlen = len < static_cast<charlen>(INT_MAX) ? static_cast<int>(len + 1) : INT_MAX;
   // The run-time refuses (errno 34) a directory longer than dir.
-  char* text = plat::_getcwd(nullptr, maxlen);
+  char local[plat::kMaxPath];
+  bool fits = static_cast<std::size_t>(maxlen) <= sizeof local;
+  char* text = plat::_getcwd(fits ? local : nullptr, maxlen);
   if (text == nullptr) return plat::get_errno();
   std::size_t n = std::strlen(text);
   std::memcpy(dir, text, n <= len ? n : len);
-  std::free(text);
+  if (!fits) std::free(text);
   return 0;
 }
 

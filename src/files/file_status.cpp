@@ -10,6 +10,7 @@
 #include "platform/errors.h"
 #include "platform/fileio.h"
 #include "files/unit_io.h"
+#include "rt/rt.h"
 
 using dravport::abi::charlen;
 using dravport::abi::present;
@@ -58,7 +59,11 @@ DRAVPORT_ENTRY std::int32_t STAT(const char* name, std::int32_t* statb, charlen 
 DRAVPORT_ENTRY std::int32_t FSTAT(const std::int32_t* unit, std::int32_t* statb) {
   if (!present(unit) || !present(statb)) return dravport::kErrBadAddress;
   plat::stat_buffer st;
-  {
+  // The run-time's pending output written first, so that the size counts it.
+  int fd = rt::flushed_descriptor(*unit);
+  if (fd >= 0) {
+    if (plat::_fstat(fd, &st) != 0) return plat::get_errno();
+  } else {
     // A unit that is not open gives descriptor 0: standard input's status.
     dravport::files::UnitAccess u(*unit);
     if (plat::_fstat(u.descriptor(), &st) != 0) return plat::get_errno();

@@ -4,7 +4,9 @@
 // on it through its C stream or its C descriptor, and hands the unit back
 // to the Fortran run-time when it is done (see rt::f_releasefd), so that
 // the run-time's own READ and WRITE statements continue where these
-// routines left the unit.
+// routines left the unit. The byte and position routines first try the
+// run-time's own calls (rt::direct_getc and the others), which keep the
+// unit where the run-time has it at no cost of system calls.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -42,6 +44,7 @@ void store_terminal_name(char* name, charlen len, const char* text) {
 DRAVPORT_ENTRY std::int32_t FGETC(const std::int32_t* unit, char* ch, charlen ch_len) {
   // A zero-length variable has no first character to receive the byte.
   if (!present(unit) || !present(ch) || ch_len == 0) dravport::lib_err(dravport::kErrBadAddress);
+  if (rt::direct_getc(*unit, ch) == 0) return 0;
   Unit u(*unit);
   if (!u.open()) dravport::lib_err(dravport::kErrUnitNotOpen);
   int c = plat::fgetc(u.stream());
@@ -56,6 +59,7 @@ DRAVPORT_ENTRY std::int32_t FGETC(const std::int32_t* unit, char* ch, charlen ch
 
 DRAVPORT_ENTRY std::int32_t FPUTC(const std::int32_t* unit, const char* ch, charlen ch_len) {
   if (!present(unit) || !present(ch) || ch_len == 0) dravport::lib_err(dravport::kErrBadAddress);
+  if (rt::direct_putc(*unit, ch[0]) == 0) return 0;
   Unit u(*unit);
   if (!u.open()) dravport::lib_err(dravport::kErrUnitNotOpen);
   if (plat::fputc(static_cast<unsigned char>(ch[0]), u.stream()) < 0) return plat::get_errno();
@@ -76,6 +80,14 @@ DRAVPORT_ENTRY std::int32_t FSEEK(const std::int32_t* unit, const std::int32_t* 
     plat::set_errno(plat::kEINVAL);
     dravport::lib_err(dravport::kErrBadAddress);
   }
+  // From the start or from the current position: through the run-time when
+  // the target lies within the positions this interface can report.
+  if (*whence == 0 || *whence == 1) {
+    std::int64_t base = *whence == 0 ? 0 : rt::direct_tell(*unit);
+    std::int64_t target = base + *offset;
+    if (base >= 0 && target >= 0 && target <= INT32_MAX && rt::direct_seek(*unit, target) == 0)
+      return static_cast<std::int32_t>(target);
+  }
   Unit u(*unit);
   if (!u.open()) dravport::lib_err(dravport::kErrUnitNotOpen);
   std::int32_t pos = plat::_lseek(u.descriptor(), *offset, *whence);
@@ -85,6 +97,8 @@ DRAVPORT_ENTRY std::int32_t FSEEK(const std::int32_t* unit, const std::int32_t* 
 
 DRAVPORT_ENTRY std::int32_t FTELL(const std::int32_t* unit) {
   if (!present(unit)) dravport::lib_err(dravport::kErrBadAddress);
+  std::int64_t pos = rt::direct_tell(*unit);
+  if (pos >= 0 && pos <= INT32_MAX) return static_cast<std::int32_t>(pos);
   Unit u(*unit);
   if (!u.open()) return -1;
   return plat::ftell(u.stream());

@@ -7,6 +7,7 @@
 
 #include "dravport.h"
 #include "frame/abi.h"
+#include "frame/byte_search.h"
 #include "platform/codepage.h"
 
 namespace {
@@ -14,14 +15,37 @@ namespace {
 using dravport::abi::charlen;
 using dravport::abi::present;
 
-// The lead bytes of the console input code page as it is at the call.
+// The lead bytes of the console input code page as it is at the call, as a
+// table of the 256 byte values (made again when the code page changes).
 class LeadBytes {
  public:
-  LeadBytes() : codepage_(plat::GetConsoleCP()) {}
-  bool operator()(char byte) const { return plat::IsDBCSLeadByteEx(codepage_, static_cast<std::uint8_t>(byte)); }
+  LeadBytes() : table_(table_for(plat::GetConsoleCP())) {}
+  bool operator()(char byte) const { return table_->lead[static_cast<std::uint8_t>(byte)]; }
+  // Whether the code page has lead bytes at all.
+  bool any() const { return table_->any; }
 
  private:
-  std::uint32_t codepage_;
+  struct Table {
+    std::uint32_t codepage = 0;
+    bool made = false;
+    bool any = false;
+    bool lead[256] = {};
+  };
+  static const Table* table_for(std::uint32_t codepage) {
+    thread_local Table table;
+    // 0 to 3 name whichever code page is current: looked up each time.
+    if (!table.made || table.codepage != codepage || codepage <= 3) {
+      table.any = false;
+      for (int b = 0; b < 256; ++b) {
+        table.lead[b] = plat::IsDBCSLeadByteEx(codepage, static_cast<std::uint8_t>(b));
+        table.any = table.any || table.lead[b];
+      }
+      table.codepage = codepage;
+      table.made = true;
+    }
+    return &table;
+  }
+  const Table* table_;
 };
 
 bool back_of(const std::int32_t* back) { return present(back) && *back != 0; }
@@ -168,12 +192,28 @@ DRAVPORT_ENTRY std::int32_t MBINDEX(const char* string, const char* substring, c
                                     charlen len, charlen sub_len) {
   if (string == nullptr || substring == nullptr || len == 0 || sub_len == 0 || len < sub_len) return 0;
   bool last = back_of(back);
+  auto s = reinterpret_cast<const unsigned char*>(string);
+  auto sub = reinterpret_cast<const unsigned char*>(substring);
+  LeadBytes lead;
+  // Without lead bytes every byte begins a character.
+  if (!lead.any())
+    return static_cast<std::int32_t>(last ? dravport::last_occurrence(s, len, sub, sub_len)
+                                          : dravport::first_occurrence(s, len, sub, sub_len));
+  // Otherwise each occurrence the byte search finds counts where the walk
+  // over the characters before it shows that a character begins there.
+  const std::size_t starts = len - sub_len + 1;  // the walk's positions are [0, starts)
+  std::size_t k = 0;                            // where a character begins
   std::int32_t found = 0;
-  walk(LeadBytes(), string, len - sub_len + 1, [&](std::size_t k, bool) {
-    if (std::memcmp(string + k, substring, sub_len) != 0) return true;
-    found = static_cast<std::int32_t>(k + 1);
-    return last;
-  });
+  while (k < starts) {
+    std::size_t hit = dravport::first_occurrence(s + k, len - k, sub, sub_len);
+    if (hit == 0) break;
+    std::size_t at = k + hit - 1;
+    while (k < at) k += lead(string[k]) && k + 1 < starts ? 2 : 1;
+    if (k != at) continue;  // the occurrence begins inside a character
+    found = static_cast<std::int32_t>(at + 1);
+    if (!last) break;
+    k += lead(string[k]) && k + 1 < starts ? 2 : 1;
+  }
   return found;
 }
 

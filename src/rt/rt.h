@@ -67,6 +67,27 @@ int connect_unit(int unit, std::FILE* stream, const char* name);
 // Undoes connect_unit; returns 0, or 9 when the unit was not connected.
 int disconnect_unit(int unit);
 
+// The direct calls: a byte or a position through the run-time's own
+// buffered calls, without handing the unit over (which costs several system
+// calls, most of the work for one byte). They act only on units of the
+// host's run-time that are open, are on neither standard output nor error
+// (whose positions the library counts from the start of the file) and have
+// no C stream of the host program connected to their numbers; for any
+// other unit, and whenever the run-time's call fails, they return
+// kNotDirect having done nothing, and the caller hands the unit over as
+// usual (which also reports the failure).
+inline constexpr int kNotDirect = -2;
+// 0 with the next byte in *byte.
+int direct_getc(int unit, char* byte);
+// 0 when the byte was written (units open for writing, not appending).
+int direct_putc(int unit, char byte);
+// The unit's position in bytes from the start of its file.
+std::int64_t direct_tell(int unit);
+// 0 when the unit was put at the position (>= 0) from the start of its file.
+int direct_seek(int unit, std::int64_t position);
+// The unit's descriptor, the run-time's pending output written to it.
+int flushed_descriptor(int unit);
+
 // ---- strings ------------------------------------------------------------
 // Splits subject at the first occurrence of separator: returns 0 and stores
 // the text before it in before and the text after it in after when the

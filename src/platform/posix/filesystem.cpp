@@ -34,7 +34,10 @@ bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
 bool has_drive(const std::string& s) { return s.size() >= 2 && is_letter(s[0]) && s[1] == ':'; }
 
 std::string current_directory() {
-  std::vector<char> buf(PATH_MAX);
+  char first[PATH_MAX];
+  if (::getcwd(first, sizeof first) != nullptr) return std::string(first);
+  if (errno != ERANGE) return std::string();
+  std::vector<char> buf(2 * PATH_MAX);
   while (::getcwd(buf.data(), buf.size()) == nullptr) {
     if (errno != ERANGE) return std::string();
     buf.resize(buf.size() * 2);
@@ -658,11 +661,15 @@ int _access(const char* path, int mode) {
   std::string native;
   std::uint32_t error = 0;
   if (!to_native(path, native, &error)) return fail_crt_name(error);
-  struct stat st;
-  if (::stat(native.c_str(), &st) != 0) return fail_crt(errno);
-  if ((mode & 2) && !S_ISDIR(st.st_mode) && read_only(st)) return set_errno(kEACCES), -1;
+  // The file's attributes are looked at only for writing; otherwise one
+  // call tells whether it exists (and can be read), with the same errors.
+  if (mode & 2) {
+    struct stat st;
+    if (::stat(native.c_str(), &st) != 0) return fail_crt(errno);
+    if (!S_ISDIR(st.st_mode) && read_only(st)) return set_errno(kEACCES), -1;
+  }
   int want = ((mode & 2) ? W_OK : 0) | ((mode & 4) ? R_OK : 0);
-  if (want && ::access(native.c_str(), want) != 0) return fail_crt(errno);
+  if (::access(native.c_str(), want ? want : F_OK) != 0) return fail_crt(errno);
   return 0;
 }
 
@@ -675,6 +682,12 @@ int _chdir(const char* path) {
 }
 
 char* _getcwd(char* buffer, int maxlen) {
+  // Into the caller's buffer at once, where there is one.
+  if (buffer != nullptr && maxlen > 0) {
+    if (::getcwd(buffer, static_cast<std::size_t>(maxlen)) != nullptr) return buffer;
+    if (errno == ERANGE) return set_errno(kERANGE), nullptr;
+    return fail_crt(errno), nullptr;
+  }
   std::string cwd = current_directory();
   if (cwd.empty()) return fail_crt(errno), nullptr;
   if (maxlen < 0 || cwd.size() + 1 > static_cast<std::size_t>(maxlen)) {

@@ -349,9 +349,20 @@ std::string to_codepage(std::uint32_t codepage, const icu::UnicodeString& text) 
   t.findAndReplace(icu::UnicodeString(static_cast<UChar>(0x2009)), icu::UnicodeString(u' '));
   if (t.isEmpty()) return {};
   const char16_t* src = reinterpret_cast<const char16_t*>(t.getBuffer());
+  // One conversion into room for four bytes a unit, which every code page
+  // but UTF-7 needs at most; otherwise the length is asked for first.
+  const std::uint32_t saved = GetLastError();
+  std::string out(static_cast<std::size_t>(t.length()) * 4 + 8, '\0');
+  int got = WideCharToMultiByte(codepage, 0, src, t.length(), out.data(), static_cast<int>(out.size()), nullptr,
+                                nullptr);
+  if (got > 0) {
+    out.resize(static_cast<std::size_t>(got));
+    return out;
+  }
+  SetLastError(saved);
   int need = WideCharToMultiByte(codepage, 0, src, t.length(), nullptr, 0, nullptr, nullptr);
   if (need <= 0) return {};
-  std::string out(static_cast<std::size_t>(need), '\0');
+  out.assign(static_cast<std::size_t>(need), '\0');
   WideCharToMultiByte(codepage, 0, src, t.length(), out.data(), need, nullptr, nullptr);
   return out;
 }

@@ -1,5 +1,6 @@
 #include "platform/time.h"
 
+#include <pthread.h>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -239,15 +240,20 @@ std::int64_t read_process_creation_time() {
 }
 
 // The same, read once for each process (a forked child has its own).
+// Read once for the process; a child made by fork reads its own again.
+std::atomic<bool> creation_known{false};
+std::atomic<std::int64_t> creation_time{0};
+
+void forget_creation_time() { creation_known.store(false); }
+
 std::int64_t process_creation_time() {
-  static std::atomic<pid_t> known_pid{0};
-  static std::atomic<std::int64_t> known_time{0};
-  const pid_t pid = ::getpid();
-  if (known_pid.load() != pid) {
-    known_time.store(read_process_creation_time());
-    known_pid.store(pid);
+  if (!creation_known.load(std::memory_order_acquire)) {
+    static const bool watching = ::pthread_atfork(nullptr, nullptr, forget_creation_time) == 0;
+    (void)watching;
+    creation_time.store(read_process_creation_time());
+    creation_known.store(true, std::memory_order_release);
   }
-  return known_time.load();
+  return creation_time.load();
 }
 
 void to_filetime(std::int64_t units, FILETIME* out) {

@@ -29,6 +29,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <map>
 #include <mutex>
@@ -44,6 +45,10 @@ struct HostUnits {
   void (*flush)(const int* unit);
   std::int64_t (*tell)(const int* unit);
   void (*seek)(const int* unit, const std::int64_t* offset, const int* whence, int* status);
+  // Byte I/O through the run-time's buffers (0, or -1 for the end of the
+  // file, an error or a unit that is not open); may be missing.
+  int (*getc)(const int* unit, char* c, std::size_t c_len);
+  int (*putc)(const int* unit, const char* c, std::size_t c_len);
 };
 
 const HostUnits* host_units() {
@@ -56,6 +61,8 @@ const HostUnits* host_units() {
     h.tell = reinterpret_cast<std::int64_t (*)(const int*)>(dlsym(RTLD_DEFAULT, "_gfortran_ftell"));
     h.seek = reinterpret_cast<void (*)(const int*, const std::int64_t*, const int*, int*)>(
         dlsym(RTLD_DEFAULT, "_gfortran_fseek_sub"));
+    h.getc = reinterpret_cast<int (*)(const int*, char*, std::size_t)>(dlsym(RTLD_DEFAULT, "_gfortran_fgetc"));
+    h.putc = reinterpret_cast<int (*)(const int*, const char*, std::size_t)>(dlsym(RTLD_DEFAULT, "_gfortran_fputc"));
     if (h.descriptor && h.flush && h.tell && h.seek) {
       found = h;
       have = true;  // a run-time loaded later is looked for on the next call
@@ -89,6 +96,23 @@ struct Binding {
 
 std::mutex units_mutex;
 std::map<int, Binding> units;
+// How many units the host program's C streams hold: while none, no unit
+// number can name one, and the direct calls need not look.
+std::atomic<int> host_streams{0};
+
+// The run-time's descriptor for a unit the direct calls may act on (one of
+// the run-time's, on neither standard output nor error, no C stream of the
+// host program connected to its number), or -1.
+int direct_descriptor(const HostUnits* h, int unit) {
+  if (h == nullptr || unit < 0) return -1;
+  if (host_streams.load(std::memory_order_acquire) != 0) {
+    std::lock_guard<std::mutex> lock(units_mutex);
+    auto it = units.find(unit);
+    if (it != units.end() && it->second.owner == Owner::host_program) return -1;
+  }
+  int fd = h->descriptor(&unit);
+  return fd == 1 || fd == 2 ? -1 : fd;
+}
 
 // The name of the file open on a descriptor, as the system knows it.
 std::string path_of(int fd) {
@@ -118,6 +142,7 @@ void set_record(Binding& b, int descriptor) {
 
 void drop(std::map<int, Binding>::iterator it) {
   if (it->second.owner == Owner::fortran_runtime && it->second.stream) std::fclose(it->second.stream);
+  if (it->second.owner == Owner::host_program) host_streams.fetch_sub(1, std::memory_order_release);
   units.erase(it);
 }
 
@@ -251,6 +276,7 @@ int connect_unit(int unit, std::FILE* stream, const char* name) {
   b.seekable = lseek(fileno(stream), 0, SEEK_CUR) >= 0;
   it = units.emplace(unit, std::move(b)).first;
   set_record(it->second, fileno(stream));
+  host_streams.fetch_add(1, std::memory_order_release);
   return 0;
 }
 
@@ -258,8 +284,60 @@ int disconnect_unit(int unit) {
   std::lock_guard<std::mutex> lock(units_mutex);
   auto it = units.find(unit);
   if (it == units.end() || it->second.owner != Owner::host_program) return 9;
-  units.erase(it);
+  drop(it);
   return 0;
+}
+
+// The run-time's byte calls drop what a formatted READ has read ahead
+// without giving it back; put at its own position first, the unit has
+// nothing read ahead.
+bool settle(const HostUnits* h, int unit) {
+  std::int64_t pos = h->tell(&unit);
+  if (pos < 0) return false;
+  int whence = 0, status = 0;
+  h->seek(&unit, &pos, &whence, &status);
+  return status == 0;
+}
+
+int direct_getc(int unit, char* byte) {
+  const HostUnits* h = host_units();
+  if (h == nullptr || h->getc == nullptr || direct_descriptor(h, unit) < 0 || !settle(h, unit)) return kNotDirect;
+  char c;
+  return h->getc(&unit, &c, 1) == 0 ? (*byte = c, 0) : kNotDirect;
+}
+
+int direct_putc(int unit, char byte) {
+  const HostUnits* h = host_units();
+  int fd = h && h->putc ? direct_descriptor(h, unit) : -1;
+  if (fd < 0) return kNotDirect;
+  // The run-time takes the byte into its buffer whatever the unit's access:
+  // only a descriptor open for writing, and not for appending, goes direct.
+  int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY || (flags & O_APPEND) || !settle(h, unit)) return kNotDirect;
+  return h->putc(&unit, &byte, 1) == 0 ? 0 : kNotDirect;
+}
+
+std::int64_t direct_tell(int unit) {
+  const HostUnits* h = host_units();
+  if (direct_descriptor(h, unit) < 0) return kNotDirect;
+  std::int64_t pos = h->tell(&unit);
+  return pos >= 0 ? pos : kNotDirect;
+}
+
+int direct_seek(int unit, std::int64_t position) {
+  const HostUnits* h = host_units();
+  if (position < 0 || direct_descriptor(h, unit) < 0) return kNotDirect;
+  int whence = 0, status = 0;
+  h->seek(&unit, &position, &whence, &status);
+  return status == 0 ? 0 : kNotDirect;
+}
+
+int flushed_descriptor(int unit) {
+  const HostUnits* h = host_units();
+  int fd = direct_descriptor(h, unit);
+  if (fd < 0) return kNotDirect;
+  h->flush(&unit);
+  return fd;
 }
 
 }  // namespace rt

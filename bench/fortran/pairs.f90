@@ -1,0 +1,112 @@
+! Paired benchmarks: each routine of the library that the compiler's own
+! library also offers, timed against the compiler's routine in the same
+! run. Each round times one loop of calls on each side, the side that goes
+! first alternating; the result is the median time per call on each side
+! and the median of the rounds' ratios (library / compiler), which two loops
+! close in time give even on a busy machine. One line per case, fields split by
+! '|': name, the compiler's routine, library ns, compiler ns, ratio, calls
+! per loop. The first argument is the text GETARG fetches; the program works
+! in files of the current directory.
+program pairs
+  implicit none
+  include 'pairs_common.fi'
+  integer(4), parameter :: rounds = 41
+  character(len=12), parameter :: names(case_count) = [character(len=12) :: &
+      'IRAND', 'RAND', 'LNBLNK', 'RINDEX', 'FGETC', 'FPUTC', 'FSEEK+FTELL', 'GETARG', &
+      'ETIME', 'DTIME', 'FDATE', 'CTIME', 'LTIME', 'SECNDS', 'STAT', 'FSTAT', 'ACCESS', &
+      'GETENV', 'GETCWD', 'HOSTNM']
+  character(len=20), parameter :: references(case_count) = [character(len=20) :: &
+      'IRAND', 'RAND', 'LEN_TRIM', 'INDEX(BACK=.TRUE.)', 'FGETC', 'FPUTC', 'FSEEK+FTELL', &
+      'GETARG', 'ETIME', 'DTIME', 'FDATE', 'CTIME', 'LTIME', 'SECNDS', 'STAT', 'FSTAT', &
+      'ACCESS', 'GETENV', 'GETCWD', 'HOSTNM']
+  real(8) :: library(rounds), compiler(rounds)
+  integer(8) :: sink
+  integer(4) :: id, k, r
+
+  line = 'needle' // repeat('x', 60)
+  word = 'needle'
+  call make_files()
+  sink = 0
+  do id = 1, case_count
+    k = calibrate(id)
+    do r = 1, rounds
+      if (mod(r, 2) == 1) then
+        library(r) = per_call(.true., id, k)
+        compiler(r) = per_call(.false., id, k)
+      else
+        compiler(r) = per_call(.false., id, k)
+        library(r) = per_call(.true., id, k)
+      end if
+    end do
+    write(*, '(a,"|",a,"|",f0.1,"|",f0.1,"|",f0.3,"|",i0)') trim(names(id)), trim(references(id)), &
+        median(library), median(compiler), median(library / compiler), k
+  end do
+  if (sink == 42) write(*, *) sink
+
+contains
+
+
+  subroutine make_files()
+    character(len=8) :: block
+    integer(4) :: i
+    block = 'abcdefgh'
+    open(30, file=read_file, access='stream', form='unformatted', status='replace')
+    do i = 1, read_bytes / 8
+      write(30) block
+    end do
+    close(30)
+    open(unit_read_library, file=read_file, access='stream', form='unformatted', status='old', action='read')
+    open(unit_read_gfortran, file=read_file, access='stream', form='unformatted', status='old', action='read')
+    open(unit_write_library, file='pairs_write_library.bin', access='stream', form='unformatted', &
+        status='replace')
+    open(unit_write_gfortran, file='pairs_write_compiler.bin', access='stream', form='unformatted', &
+        status='replace')
+  end subroutine make_files
+
+  ! Nanoseconds per call of one loop of k calls on one side.
+  real(8) function per_call(on_library, id, k)
+    logical, intent(in) :: on_library
+    integer(4), intent(in) :: id, k
+    integer(8) :: t0, t1, rate
+    call system_clock(t0, rate)
+    if (on_library) then
+      call library_case(id, k, sink)
+    else
+      call gfortran_case(id, k, sink)
+    end if
+    call system_clock(t1)
+    per_call = real(t1 - t0, 8) * (1.0d9 / real(rate, 8)) / real(k, 8)
+  end function per_call
+
+  ! Calls per loop: doubled until a loop on the slower side takes 1 ms, at
+  ! most half the read file (the byte cases never reach its end).
+  integer(4) function calibrate(id)
+    integer(4), intent(in) :: id
+    real(8) :: t
+    calibrate = 16
+    t = per_call(.true., id, calibrate) + per_call(.false., id, calibrate)  ! first calls set up
+    do
+      t = max(per_call(.true., id, calibrate), per_call(.false., id, calibrate)) * calibrate
+      if (t >= 1.0d6 .or. calibrate >= read_bytes / 2) exit
+      calibrate = calibrate * 2
+    end do
+  end function calibrate
+
+  real(8) function median(v)
+    real(8), intent(in) :: v(:)
+    real(8) :: s(size(v)), x
+    integer(4) :: i, j
+    s = v
+    do i = 2, size(s)
+      x = s(i)
+      j = i - 1
+      do while (j >= 1)
+        if (s(j) <= x) exit
+        s(j + 1) = s(j)
+        j = j - 1
+      end do
+      s(j + 1) = x
+    end do
+    median = s((size(s) + 1) / 2)
+  end function median
+end program pairs

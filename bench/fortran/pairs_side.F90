@@ -1,0 +1,154 @@
+! One side of the paired benchmarks, compiled twice: with LIBRARY_SIDE
+! defined it calls the library's routines through the module (the
+! subroutine library_case), without it the compiler's own routines of the
+! same names (gfortran_case: no module, so the names are the compiler's
+! intrinsics). Each case calls its routine k times.
+#ifdef LIBRARY_SIDE
+#define SIDE_CASE library_case
+#define UNIT_READ unit_read_library
+#define UNIT_WRITE unit_write_library
+#define STIME_KIND 4
+#else
+#define SIDE_CASE gfortran_case
+#define UNIT_READ unit_read_gfortran
+#define UNIT_WRITE unit_write_gfortran
+#define STIME_KIND 8
+#endif
+subroutine SIDE_CASE(id, k, sink)
+#ifdef LIBRARY_SIDE
+  use dravport
+#endif
+  implicit none
+  integer(4), intent(in) :: id, k
+  integer(8), intent(inout) :: sink
+  include 'pairs_common.fi'
+  integer(4) :: i, r, statb(13), values(9)
+  integer(STIME_KIND) :: stime
+  real(4) :: x, tarray(2)
+  character(len=64) :: text
+  character(len=24) :: when
+  character(len=1) :: c
+
+  select case (id)
+  case (case_irand)
+    do i = 1, k
+      sink = sink + irand(0)
+    end do
+  case (case_rand)
+    x = 0
+    do i = 1, k
+      x = x + rand(0)
+    end do
+    sink = sink + int(x, 8)
+  case (case_lnblnk)
+    do i = 1, k
+#ifdef LIBRARY_SIDE
+      sink = sink + lnblnk(line)
+#else
+      sink = sink + len_trim(line)
+#endif
+    end do
+  case (case_rindex)
+    do i = 1, k
+#ifdef LIBRARY_SIDE
+      sink = sink + rindex(line, word)
+#else
+      sink = sink + index(line, word, back=.true.)
+#endif
+    end do
+  case (case_fgetc)
+    call rewind_unit(UNIT_READ)
+    do i = 1, k
+      sink = sink + fgetc(UNIT_READ, c)
+    end do
+    sink = sink + iachar(c)
+  case (case_fputc)
+    call rewind_unit(UNIT_WRITE)
+    do i = 1, k
+      sink = sink + fputc(UNIT_WRITE, 'x')
+    end do
+  case (case_fseek_ftell)
+    do i = 1, k
+#ifdef LIBRARY_SIDE
+      r = fseek(UNIT_READ, mod(i, 4096), 0)
+#else
+      call fseek(UNIT_READ, mod(i, 4096), 0, r)
+#endif
+      sink = sink + ftell(UNIT_READ) + r
+    end do
+  case (case_getarg)
+    do i = 1, k
+      call getarg(1, text)
+      sink = sink + iachar(text(1:1))
+    end do
+  case (case_etime)
+    do i = 1, k
+      x = etime(tarray)
+    end do
+    sink = sink + int(x, 8)
+  case (case_dtime)
+    do i = 1, k
+      x = dtime(tarray)
+    end do
+    sink = sink + int(x, 8)
+  case (case_fdate)
+    do i = 1, k
+      call fdate(when)
+      sink = sink + iachar(when(1:1))
+    end do
+  case (case_ctime)
+    stime = 1700000000
+    do i = 1, k
+      when = ctime(stime + i)
+      sink = sink + iachar(when(24:24))
+    end do
+  case (case_ltime)
+    do i = 1, k
+      call ltime(1700000000 + i, values)
+      sink = sink + values(1)
+    end do
+  case (case_secnds)
+    x = 0
+    do i = 1, k
+      x = x + secnds(0.0)
+    end do
+    sink = sink + int(x, 8)
+  case (case_stat)
+    do i = 1, k
+      sink = sink + stat(read_file, statb) + statb(8)
+    end do
+  case (case_fstat)
+    do i = 1, k
+      sink = sink + fstat(UNIT_READ, statb) + statb(8)
+    end do
+  case (case_access)
+    do i = 1, k
+      sink = sink + access(read_file, 'r')
+    end do
+  case (case_getenv)
+    do i = 1, k
+      call getenv(variable, text)
+      sink = sink + iachar(text(1:1))
+    end do
+  case (case_getcwd)
+    do i = 1, k
+      sink = sink + getcwd(text)
+    end do
+  case (case_hostnm)
+    do i = 1, k
+      sink = sink + hostnm(text)
+    end do
+  end select
+
+contains
+
+  ! Back to the start of the file, through the same side's FSEEK.
+  subroutine rewind_unit(unit)
+    integer(4), intent(in) :: unit
+#ifdef LIBRARY_SIDE
+    sink = sink + fseek(unit, 0, 0)
+#else
+    call fseek(unit, 0, 0)
+#endif
+  end subroutine rewind_unit
+end subroutine SIDE_CASE

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Runs every benchmark in one go and writes docs/benchmarks.md with the
+# ratios of this library to its references (medians of repeated runs, both
+# sides measured in the same run) and docs/benchmarks.png with the scaling
+# runs. Takes a few minutes; set DRAVPORT_BENCH_QUICK=1 for a short trial
+# run (fewer repetitions, and the report is written to the build directory
+# instead of docs/).
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${DRAVPORT_BUILD_DIR:-$ROOT/build}"
+QUICK="${DRAVPORT_BENCH_QUICK:-0}"
+
+# The plotting tool and the report's interpreter, from Debian's packages.
+source "$ROOT/scripts/packages.sh"
+install_packages gnuplot-nox python3
+
+echo "== building the benchmarks in $BUILD"
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE="${DRAVPORT_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+cmake --build "$BUILD" -j 2 --target dravport_bench dravport_bench_pairs
+
+WORK="$(mktemp -d "${TMPDIR:-/tmp}/dravport_bench.XXXXXX")"
+trap 'rm -rf "$WORK"' EXIT
+if [[ $QUICK == 1 ]]; then
+  reps=2 file_reps=1 min_time=0.02 out_dir="$BUILD/bench-report"
+else
+  reps=7 file_reps=3 min_time=0.1 out_dir="$ROOT/docs"
+fi
+mkdir -p "$out_dir"
+
+files='BM_(GetfileinfoqqListing|DelfilesqqVsUnlink)'
+echo "== in-process pairs and scaling runs ($reps repetitions)"
+"$BUILD/bench/dravport_bench" --benchmark_filter="-$files" \
+  --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
+  --benchmark_min_time="$min_time" --benchmark_out="$WORK/pairs.json" --benchmark_out_format=json \
+  >/dev/null
+echo "== directory walk and bulk deletion ($file_reps repetitions)"
+"$BUILD/bench/dravport_bench" --benchmark_filter="$files" \
+  --benchmark_repetitions="$file_reps" --benchmark_report_aggregates_only=true \
+  --benchmark_min_time="$min_time" --benchmark_out="$WORK/files.json" --benchmark_out_format=json \
+  >/dev/null
+echo "== the routines the compiler's library also offers"
+mkdir "$WORK/fortran"
+(cd "$WORK/fortran" && DRAVPORT_BENCH_VALUE=/usr/local/share/benchmark-value \
+  "$BUILD/bench/dravport_bench_pairs" benchmark-argument) >"$WORK/fortran.txt"
+
+# The raw results are kept beside the build for a second look.
+mkdir -p "$BUILD/bench-results"
+cp "$WORK/pairs.json" "$WORK/files.json" "$WORK/fortran.txt" "$BUILD/bench-results/"
+echo "== writing $out_dir/benchmarks.md"
+python3 "$ROOT/scripts/bench_report.py" "$WORK" "$out_dir"
+(cd "$WORK" && gnuplot scaling.gp) && cp "$WORK/benchmarks.png" "$out_dir/benchmarks.png"
+echo "== done: $out_dir/benchmarks.md, $out_dir/benchmarks.png"
