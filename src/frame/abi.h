@@ -14,9 +14,14 @@
 #include <cstring>
 
 // Marks an exported entry point: C linkage, visible outside the library.
-// Only the names in the export table are exported in the end; the linker's
-// version script hides everything else.
+// Only the names in the export table are exported in the end: on Linux the
+// linker's version script hides everything else; the Windows DLL exports
+// what its module-definition file lists.
+#if defined(_WIN32)
+#define DRAVPORT_ENTRY extern "C"
+#else
 #define DRAVPORT_ENTRY extern "C" __attribute__((visibility("default")))
+#endif
 
 namespace dravport::abi {
 
