@@ -9,6 +9,10 @@
 
 namespace rt::unit_files {
 
+// Whether the library's stream on a unit may stay open between the calls of
+// its routines (where an open file cannot be deleted, it may not).
+extern const bool kStreamsOutliveCalls;
+
 // The address of a call of the host program's Fortran run-time, or null
 // where no loaded module has it.
 void* find_runtime_call(const char* name);

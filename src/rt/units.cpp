@@ -141,6 +141,17 @@ Binding* take_runtime_unit(int unit) {
   return &b;
 }
 
+// Gives the run-time the position the library's routines left the unit at.
+void hand_back(int unit, const Binding& b) {
+  const HostUnits* h = host_units();
+  if (h == nullptr || !b.seekable || b.output_only) return;
+  // The stream is unbuffered: its descriptor's position is the unit's.
+  std::int64_t offset = unit_files::position(b.record.descriptor);
+  if (offset < 0) return;
+  int whence = 0, status = 0;
+  h->seek(&unit, &offset, &whence, &status);
+}
+
 }  // namespace
 
 const UnitRecord* f_locatefd(int unit) {
@@ -159,22 +170,20 @@ const UnitRecord* f_locatefd(int unit) {
 void f_releasefd(int unit) {
   std::lock_guard<std::mutex> lock(units_mutex);
   auto it = units.find(unit);
-  if (it == units.end() || !it->second.seekable) return;
+  if (it == units.end()) return;
   std::FILE* stream = it->second.stream;
   if (it->second.owner == Owner::host_program) {
+    if (!it->second.seekable) return;
     // The stream continues where the routine left the descriptor.
     std::fflush(stream);
     std::int64_t pos = unit_files::position(plat::_fileno(stream));
     if (pos >= 0) unit_files::set_stream_position(stream, pos);
     return;
   }
-  const HostUnits* h = host_units();
-  if (h == nullptr || it->second.output_only) return;
-  // The stream is unbuffered: its descriptor's position is the unit's.
-  std::int64_t offset = unit_files::position(it->second.record.descriptor);
-  if (offset < 0) return;
-  int whence = 0, status = 0;
-  h->seek(&unit, &offset, &whence, &status);
+  hand_back(unit, it->second);
+  // Where an open file cannot be deleted or renamed, the library's stream
+  // does not outlive the call that needed it.
+  if (!unit_files::kStreamsOutliveCalls) drop(it);
 }
 
 int f_flushfile(int unit, std::int32_t* status) {

@@ -11,6 +11,8 @@
 
 namespace rt::unit_files {
 
+const bool kStreamsOutliveCalls = true;
+
 void* find_runtime_call(const char* name) { return dlsym(RTLD_DEFAULT, name); }
 
 bool identify(int fd, Identity& out) {

@@ -14,6 +14,8 @@
 
 namespace rt::unit_files {
 
+const bool kStreamsOutliveCalls = false;
+
 namespace w32 = plat::w32;
 
 void* find_runtime_call(const char* name) {

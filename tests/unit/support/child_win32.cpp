@@ -2,8 +2,8 @@
 // again, filtered to the running test, and tells the new process which
 // run_in_child call of that test to carry out. There that call runs the body
 // with standard input, output and error on files and ends the process; the
-// calls before it return at once. Everything else the second process writes
-// goes nowhere.
+// calls before it return at once, as a plain exit. Everything else the
+// second process writes goes nowhere.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <io.h>
@@ -81,9 +81,13 @@ std::string make_scratch_dir() {
 ChildResult run_in_child(const std::function<void()>& body, const std::string& input, int timeout_seconds) {
   int call = next_call_number();
   if (const char* wanted = std::getenv(kCallVariable)) {
-    // The second process: only the call asked for runs.
+    // The second process: only the call asked for runs. The calls before it
+    // report a plain exit, so that the test goes on to the one that runs.
     if (std::atoi(wanted) == call) run_here(body, std::getenv(kDirVariable));
-    return {};
+    ChildResult skipped;
+    skipped.exited = true;
+    skipped.status = 0;
+    return skipped;
   }
 
   std::string dir = make_scratch_dir();
