@@ -135,4 +135,9 @@ ChildResult run_in_child(const std::function<void()>& body, const std::string& i
   return r;
 }
 
+bool under_wine() {
+  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 }  // namespace testing_support
