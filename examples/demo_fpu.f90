@@ -42,6 +42,6 @@ subroutine demo_fpu()
   old = ieee_handler('set', 'overflow', demo_fpu_on_trap)
   x = big * 2d0
   write(*, '(a,l1)') '  after the trap the program goes on; result is +Infinity: ', x > big
-  old = ieee_handler('clear', 'overflow', 0_8)
+  old = ieee_handler('clear', 'overflow', 0_c_intptr_t)
   r = ieee_flags('clearall', '', '', out)
 end subroutine demo_fpu

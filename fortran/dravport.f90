@@ -7,6 +7,7 @@
 ! Where programs pass more than one kind for an argument, a generic name
 ! reaches the entry point for each kind.
 module dravport
+  use, intrinsic :: iso_c_binding, only: c_intptr_t
   implicit none
 
   ! ---- frame: start-up, error reporting ---------------------------------
@@ -108,8 +109,10 @@ module dravport
     end function kill
 
     ! The handler is called with the signal's number by value: declare it
-    ! bind(c) with an integer(c_int), value argument.
-    integer(8) function signalqq(signum, handler)
+    ! bind(c) with an integer(c_int), value argument. The result is the
+    ! previous handler, an address.
+    integer(c_intptr_t) function signalqq(signum, handler)
+      import :: c_intptr_t
       integer(2), intent(in) :: signum
       external :: handler
     end function signalqq
@@ -916,20 +919,23 @@ module dravport
   end interface
 
   ! IEEE_HANDLER takes the procedure to attach, or a handler value as an
-  ! INTEGER(8) (0 or 1: no procedure, the exceptions are masked; -1: abort),
-  ! through the IEEE_HANDLER_VALUE entry point. Handler values are addresses,
-  ! 64-bit here. The procedure is called with two INTEGER(4) values by value:
+  ! INTEGER(c_intptr_t) (0 or 1: no procedure, the exceptions are masked;
+  ! -1: abort), through the IEEE_HANDLER_VALUE entry point. Handler values
+  ! are addresses (INTEGER(8) on x86_64, INTEGER(4) on 32-bit Windows). The
+  ! procedure is called with two INTEGER(4) values by value:
   !   subroutine on_trap(sig, code)
   !     integer(4), value :: sig, code
   interface ieee_handler
-    integer(8) function ieee_handler(action, exception, handler)
+    integer(c_intptr_t) function ieee_handler(action, exception, handler)
+      import :: c_intptr_t
       character(len=*), intent(in) :: action, exception
       external :: handler
     end function ieee_handler
 
-    integer(8) function ieee_handler_value(action, exception, handler)
+    integer(c_intptr_t) function ieee_handler_value(action, exception, handler)
+      import :: c_intptr_t
       character(len=*), intent(in) :: action, exception
-      integer(8), value, intent(in) :: handler
+      integer(c_intptr_t), value, intent(in) :: handler
     end function ieee_handler_value
   end interface ieee_handler
 
@@ -1180,7 +1186,11 @@ module dravport
     logical(4) function peekcharqq()
     end function peekcharqq
 
-    integer(8) function malloc(size)
+    ! The address of the block (INTEGER(8) on x86_64, INTEGER(4) on 32-bit
+    ! Windows). FREE reads an address-sized word: an INTEGER(8) variable
+    ! holding the address serves on both.
+    integer(c_intptr_t) function malloc(size)
+      import :: c_intptr_t
       integer(4), intent(in) :: size
     end function malloc
 

@@ -3,7 +3,8 @@
  *
  * C declarations of every routine the library exports.
  *
- * Calling convention (x86_64 Linux, as gfortran calls external procedures):
+ * Calling convention (x86_64 Linux, as gfortran calls external procedures;
+ * the 32-bit Windows DLL alike, with 32-bit lengths and addresses):
  *  - Routines meant for Fortran (upper-case names) take every visible
  *    argument by reference.
  *  - Each CHARACTER argument has a hidden length of type size_t, passed by
@@ -36,6 +37,17 @@ extern "C" {
 #endif
 
 #define DRAVPORT_OMITTED ((void*)~(uintptr_t)0)
+
+/* Real function results: REAL*4 and REAL*8 on x86_64; on 32-bit x86 (the
+ * Windows DLL) every real result comes back in the x87 result register at
+ * extended precision, so one routine serves either declaration. */
+#if defined(__i386__) || defined(_M_IX86)
+#define DRAVPORT_REAL4 long double
+#define DRAVPORT_REAL8 long double
+#else
+#define DRAVPORT_REAL4 float
+#define DRAVPORT_REAL8 double
+#endif
 
 /* ---- frame: start-up, error reporting, unit lookups --------------------- */
 
@@ -232,11 +244,11 @@ DRAVPORT_DECLARE_MERGES(t)
 /* a - p*trunc(a/p), worked in extended precision; a quotient beyond 2^52 in
  * magnitude or not a number (a zero divisor included) ends the process with
  * library error 1003. */
-float AMOD(const float* a, const float* p);
+DRAVPORT_REAL4 AMOD(const float* a, const float* p);
 /* a - p*trunc(a/p); 0.0 when the truncated quotient is beyond 2147483647 in
  * magnitude (a zero divisor with a non-zero dividend included); 0/0 gives
  * NaN. */
-double DMOD(const double* a, const double* p);
+DRAVPORT_REAL8 DMOD(const double* a, const double* p);
 /* Remainder with the sign of a; JMOD is the same entry point. A zero divisor
  * gives 0 and sets errno to 33 (EDOM); no division takes place, so nothing
  * faults. */
@@ -260,11 +272,11 @@ int32_t JFIX(const float* x);
 /* Exact widening to double; a null argument ends the process with library
  * error 1001. CDFLOAT, IFLOATI, and IDFLOAT and IFLOATJ share the entry
  * points of DFLOAT, DFLOATI and DFLOATJ. */
-double DFLOAT(const float* x);
+DRAVPORT_REAL8 DFLOAT(const float* x);
 double CDFLOAT(const float* x);
-double DFLOATI(const int16_t* i);
+DRAVPORT_REAL8 DFLOATI(const int16_t* i);
 double IFLOATI(const int16_t* i);
-double DFLOATJ(const int32_t* j);
+DRAVPORT_REAL8 DFLOATJ(const int32_t* j);
 double IDFLOAT(const int32_t* j);
 double IFLOATJ(const int32_t* j);
 
@@ -300,18 +312,18 @@ int32_t my_f_cqisizeof(void);  /* 32 */
  * take REAL*4 and return float (the double value rounded); the DBES routines
  * take and return double. The second kind gives minus infinity for x = 0,
  * and for x < 0 also sets errno to 33 (EDOM). */
-float BESJ0(const float* x);
-float BESJ1(const float* x);
-float BESJN(const int32_t* n, const float* x);
-float BESY0(const float* x);
-float BESY1(const float* x);
-float BESYN(const int32_t* n, const float* x);
-double DBESJ0(const double* x);
-double DBESJ1(const double* x);
-double DBESJN(const int32_t* n, const double* x);
-double DBESY0(const double* x);
-double DBESY1(const double* x);
-double DBESYN(const int32_t* n, const double* x);
+DRAVPORT_REAL4 BESJ0(const float* x);
+DRAVPORT_REAL4 BESJ1(const float* x);
+DRAVPORT_REAL4 BESJN(const int32_t* n, const float* x);
+DRAVPORT_REAL4 BESY0(const float* x);
+DRAVPORT_REAL4 BESY1(const float* x);
+DRAVPORT_REAL4 BESYN(const int32_t* n, const float* x);
+DRAVPORT_REAL8 DBESJ0(const double* x);
+DRAVPORT_REAL8 DBESJ1(const double* x);
+DRAVPORT_REAL8 DBESJN(const int32_t* n, const double* x);
+DRAVPORT_REAL8 DBESY0(const double* x);
+DRAVPORT_REAL8 DBESY1(const double* x);
+DRAVPORT_REAL8 DBESYN(const int32_t* n, const double* x);
 
 /* ---- time: clocks, dates, packed time ----------------------------------- */
 
@@ -327,15 +339,15 @@ void TIME(char* text, size_t text_len);
  * the process through the error reporter with code 1001. */
 void CLOCKX(double* microseconds);
 /* Seconds on a high-resolution monotonic clock. */
-double DCLOCK(void);
+DRAVPORT_REAL8 DCLOCK(void);
 /* The current time value. */
 int32_t F_TIME(void);
 /* Whole seconds since the first call (which returns 0.0). */
-double TIMEF(void);
+DRAVPORT_REAL8 TIMEF(void);
 /* Seconds since local midnight minus reference, past midnight when the
  * reference lies later in the day; fortran_f_secnds is the same. */
-float SECNDS(const float* reference);
-float fortran_f_secnds(const float* reference);
+DRAVPORT_REAL4 SECNDS(const float* reference);
+DRAVPORT_REAL4 fortran_f_secnds(const float* reference);
 /* tv[0] = seconds, tv[1] = microseconds (whole milliseconds); *zone = 0. */
 void GETTIMEOFDAY(int32_t tv[2], int32_t* zone);
 /* Processor time of the process in seconds: tarray[0] user, tarray[1]
@@ -344,10 +356,10 @@ void GETTIMEOFDAY(int32_t tv[2], int32_t* zone);
 #pragma push_macro("ETIME")
 #undef ETIME /* <errno.h>'s error number; C code that includes <errno.h>
                 calls the routine as etime_ */
-float ETIME(float tarray[2]);
+DRAVPORT_REAL4 ETIME(float tarray[2]);
 #pragma pop_macro("ETIME")
 float etime_(float tarray[2]);
-float DTIME(float tarray[2]);
+DRAVPORT_REAL4 DTIME(float tarray[2]);
 
 /* Local date: month 1-12, day 1-31, year modulo 100 (IDATE4: 1996-2095). */
 void IDATE(int32_t* month, int32_t* day, int32_t* year);
@@ -561,10 +573,10 @@ int32_t LSTAT(const char* name, int32_t* statb, size_t name_len);
  * library error 1001, a negative one with 1007. The state is process-wide
  * and unguarded. f_rand is RAND for C callers; DRANDM and IRANDM behave as
  * DRAND and IRAND. */
-float RAND(const int32_t* flag);      /* value * 2^-31, rounded to float */
-float f_rand(const int32_t* flag);
-double DRAND(const int32_t* flag);    /* value / 2147483647 */
-double DRANDM(const int32_t* flag);
+DRAVPORT_REAL4 RAND(const int32_t* flag);      /* value * 2^-31, rounded to float */
+DRAVPORT_REAL4 f_rand(const int32_t* flag);
+DRAVPORT_REAL8 DRAND(const int32_t* flag);    /* value / 2147483647 */
+DRAVPORT_REAL8 DRANDM(const int32_t* flag);
 int32_t IRAND(const int32_t* flag);   /* value, 1..2147483646 */
 int32_t IRANDM(const int32_t* flag);
 /* Seed the library generator with |v| (0: seconds XOR milliseconds of the
@@ -580,7 +592,7 @@ int32_t RANGET(void);
  * (which does not move) and stores its first value, 0..32767, in *r. */
 void RANDOM(float* r);
 /* The next value of the C run-time generator, 0..32767. */
-float RANF(void);
+DRAVPORT_REAL4 RANF(void);
 /* For C callers, by reference: seed the C run-time generator and record the
  * seed. seed and iranset are one entry point. ranset, dranset and lranset
  * take the integer part, truncated towards zero (beyond the INTEGER*4 range

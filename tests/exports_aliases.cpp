@@ -29,7 +29,8 @@ std::vector<Row> read_table() {
     std::string option;
     if (!(words >> r.name >> r.entry >> r.calls)) continue;
     r.symbol = r.name;
-    if (words >> option && option.rfind("posix=", 0) == 0) r.symbol = option.substr(6);
+    while (words >> option)
+      if (option.rfind("posix=", 0) == 0) r.symbol = option.substr(6);
     symbol_of[r.name] = r.symbol;
     rows.push_back(r);
   }

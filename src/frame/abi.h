@@ -14,13 +14,30 @@
 #include <cstring>
 
 // Marks an exported entry point: C linkage, visible outside the library.
-// Only the names in the export table are exported in the end; the linker's
-// version script hides everything else.
+// Only the names in the export table are exported in the end: on Linux the
+// linker's version script hides everything else; the Windows DLL exports
+// what its module-definition file lists.
+#if defined(_WIN32)
+#define DRAVPORT_ENTRY extern "C"
+#else
 #define DRAVPORT_ENTRY extern "C" __attribute__((visibility("default")))
+#endif
 
 namespace dravport::abi {
 
 using charlen = std::size_t;
+
+// Real function results. On 32-bit x86 a real result comes back in the x87
+// result register at extended precision, so that one routine serves callers
+// that declare it REAL*4 or REAL*8. On x86_64 REAL*4 and REAL*8 results are
+// float and double.
+#if defined(__i386__)
+using real4_result = long double;
+using real8_result = long double;
+#else
+using real4_result = float;
+using real8_result = double;
+#endif
 
 inline constexpr std::uintptr_t kOmitted = ~std::uintptr_t{0};
 

@@ -26,7 +26,7 @@ void require(const void* p) {
 
 // a - p * trunc(a / p). A quotient beyond 2^52 in magnitude, or one that is not
 // a number (a zero divisor included), ends the process with error 1003.
-DRAVPORT_ENTRY float AMOD(const float* a, const float* p) {
+DRAVPORT_ENTRY dravport::abi::real4_result AMOD(const float* a, const float* p) {
   const long double la = *a, lp = *p;
   const double q = static_cast<double>(la / lp);
   long double t;
@@ -44,7 +44,7 @@ DRAVPORT_ENTRY float AMOD(const float* a, const float* p) {
 
 // a - p * trunc(a / p); 0.0 when the truncated quotient lies beyond the
 // INTEGER*4 range (a zero divisor with a non-zero dividend included).
-DRAVPORT_ENTRY double DMOD(const double* a, const double* p) {
+DRAVPORT_ENTRY dravport::abi::real8_result DMOD(const double* a, const double* p) {
   const long double la = *a, lp = *p;
   const long double q = la / lp;
   const long double t = q >= 0 ? std::floor(q) : std::ceil(q);
@@ -91,17 +91,17 @@ DRAVPORT_ENTRY std::int32_t IFIX(const float* x) {
   return r.value;
 }
 
-DRAVPORT_ENTRY double DFLOAT(const float* x) {
+DRAVPORT_ENTRY dravport::abi::real8_result DFLOAT(const float* x) {
   require(x);
   return *x;
 }
 
-DRAVPORT_ENTRY double DFLOATI(const std::int16_t* i) {
+DRAVPORT_ENTRY dravport::abi::real8_result DFLOATI(const std::int16_t* i) {
   require(i);
   return *i;
 }
 
-DRAVPORT_ENTRY double DFLOATJ(const std::int32_t* j) {
+DRAVPORT_ENTRY dravport::abi::real8_result DFLOATJ(const std::int32_t* j) {
   require(j);
   return *j;
 }
@@ -130,16 +130,16 @@ DRAVPORT_ENTRY std::int32_t my_f_cqisizeof() { return 32; }
 
 // ---- Bessel functions --------------------------------------------------------------
 
-DRAVPORT_ENTRY float BESJ0(const float* x) { return static_cast<float>(plat::_j0(*x)); }
-DRAVPORT_ENTRY float BESJ1(const float* x) { return static_cast<float>(plat::_j1(*x)); }
-DRAVPORT_ENTRY float BESJN(const std::int32_t* n, const float* x) { return static_cast<float>(plat::_jn(*n, *x)); }
-DRAVPORT_ENTRY float BESY0(const float* x) { return static_cast<float>(plat::_y0(*x)); }
-DRAVPORT_ENTRY float BESY1(const float* x) { return static_cast<float>(plat::_y1(*x)); }
-DRAVPORT_ENTRY float BESYN(const std::int32_t* n, const float* x) { return static_cast<float>(plat::_yn(*n, *x)); }
+DRAVPORT_ENTRY dravport::abi::real4_result BESJ0(const float* x) { return static_cast<float>(plat::_j0(*x)); }
+DRAVPORT_ENTRY dravport::abi::real4_result BESJ1(const float* x) { return static_cast<float>(plat::_j1(*x)); }
+DRAVPORT_ENTRY dravport::abi::real4_result BESJN(const std::int32_t* n, const float* x) { return static_cast<float>(plat::_jn(*n, *x)); }
+DRAVPORT_ENTRY dravport::abi::real4_result BESY0(const float* x) { return static_cast<float>(plat::_y0(*x)); }
+DRAVPORT_ENTRY dravport::abi::real4_result BESY1(const float* x) { return static_cast<float>(plat::_y1(*x)); }
+DRAVPORT_ENTRY dravport::abi::real4_result BESYN(const std::int32_t* n, const float* x) { return static_cast<float>(plat::_yn(*n, *x)); }
 
-DRAVPORT_ENTRY double DBESJ0(const double* x) { return plat::_j0(*x); }
-DRAVPORT_ENTRY double DBESJ1(const double* x) { return plat::_j1(*x); }
-DRAVPORT_ENTRY double DBESJN(const std::int32_t* n, const double* x) { return plat::_jn(*n, *x); }
-DRAVPORT_ENTRY double DBESY0(const double* x) { return plat::_y0(*x); }
-DRAVPORT_ENTRY double DBESY1(const double* x) { return plat::_y1(*x); }
-DRAVPORT_ENTRY double DBESYN(const std::int32_t* n, const double* x) { return plat::_yn(*n, *x); }
+DRAVPORT_ENTRY dravport::abi::real8_result DBESJ0(const double* x) { return plat::_j0(*x); }
+DRAVPORT_ENTRY dravport::abi::real8_result DBESJ1(const double* x) { return plat::_j1(*x); }
+DRAVPORT_ENTRY dravport::abi::real8_result DBESJN(const std::int32_t* n, const double* x) { return plat::_jn(*n, *x); }
+DRAVPORT_ENTRY dravport::abi::real8_result DBESY0(const double* x) { return plat::_y0(*x); }
+DRAVPORT_ENTRY dravport::abi::real8_result DBESY1(const double* x) { return plat::_y1(*x); }
+DRAVPORT_ENTRY dravport::abi::real8_result DBESYN(const std::int32_t* n, const double* x) { return plat::_yn(*n, *x); }

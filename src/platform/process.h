@@ -70,6 +70,7 @@ bool TerminateProcess(HANDLE handle, std::uint32_t exit_code);
 // program's exit code (128 + the signal's number when a signal ended it),
 // or -1 with errno 2 (not found), 13 (not executable), 22 (another mode),
 // 12 (no memory).
+#undef _P_WAIT  // the C library's own header may define it as a macro
 inline constexpr int _P_WAIT = 0;
 std::intptr_t _spawnlp(int mode, const char* file, const char* arg0, ...);
 

@@ -89,11 +89,11 @@ void seed_crt_from_real(double x) { seed_crt(dravport::intrinsics::truncate_to_i
 
 // ---- the library generator ------------------------------------------------------
 
-DRAVPORT_ENTRY float RAND(const std::int32_t* flag) { return scaled_single(next_value(flag)); }
-DRAVPORT_ENTRY float f_rand(const std::int32_t* flag) { return scaled_single(next_value(flag)); }
+DRAVPORT_ENTRY dravport::abi::real4_result RAND(const std::int32_t* flag) { return scaled_single(next_value(flag)); }
+DRAVPORT_ENTRY dravport::abi::real4_result f_rand(const std::int32_t* flag) { return scaled_single(next_value(flag)); }
 
-DRAVPORT_ENTRY double DRAND(const std::int32_t* flag) { return scaled_double(next_value(flag)); }
-DRAVPORT_ENTRY double DRANDM(const std::int32_t* flag) { return DRAND(flag); }
+DRAVPORT_ENTRY dravport::abi::real8_result DRAND(const std::int32_t* flag) { return scaled_double(next_value(flag)); }
+DRAVPORT_ENTRY dravport::abi::real8_result DRANDM(const std::int32_t* flag) { return DRAND(flag); }
 
 DRAVPORT_ENTRY std::int32_t IRAND(const std::int32_t* flag) { return next_value(flag); }
 DRAVPORT_ENTRY std::int32_t IRANDM(const std::int32_t* flag) { return IRAND(flag); }
@@ -114,7 +114,7 @@ DRAVPORT_ENTRY void RANDOM(float* r) {
   *r = static_cast<float>(plat::rand());
 }
 
-DRAVPORT_ENTRY float RANF() { return static_cast<float>(plat::rand()); }
+DRAVPORT_ENTRY dravport::abi::real4_result RANF() { return static_cast<float>(plat::rand()); }
 
 DRAVPORT_ENTRY void seed(const std::int32_t* v) { seed_crt(*v); }
 DRAVPORT_ENTRY void ranset(const float* v) { seed_crt_from_real(*v); }

@@ -116,6 +116,9 @@ const char* s_concat(const char* a, const char* b);
 //   offset 40  stride          in elements
 //   offset 48  lower           lower bound
 //   offset 56  upper           upper bound
+// (On a 32-bit target every address-sized field is 4 bytes: base 0,
+// offset 4, element_length 8, version 12, rank 16, type 17, attribute 18,
+// span 20, stride 24, lower 28, upper 32; 36 bytes.)
 // An array is one contiguous run when its stride is 1 and its span equals
 // its element length (a section of a component has a larger span).
 struct ArrayDescriptor {
@@ -131,7 +134,7 @@ struct ArrayDescriptor {
   std::ptrdiff_t lower;
   std::ptrdiff_t upper;
 };
-static_assert(sizeof(ArrayDescriptor) == 64, "the rank-1 descriptor is 64 bytes");
+static_assert(sizeof(ArrayDescriptor) == 7 * sizeof(void*) + 8, "the rank-1 descriptor: 64 bytes, 36 on 32-bit targets");
 
 inline constexpr std::int8_t kTypeInteger = 1;
 inline constexpr std::int8_t kTypeDerived = 5;

@@ -76,11 +76,11 @@ DRAVPORT_ENTRY void CLOCKX(double* microseconds) {
   *microseconds = static_cast<double>(us);
 }
 
-DRAVPORT_ENTRY double DCLOCK() { return rt::dclock(); }
+DRAVPORT_ENTRY dravport::abi::real8_result DCLOCK() { return rt::dclock(); }
 
 DRAVPORT_ENTRY std::int32_t F_TIME() { return static_cast<std::int32_t>(plat::time(nullptr)); }
 
-DRAVPORT_ENTRY double TIMEF() {
+DRAVPORT_ENTRY dravport::abi::real8_result TIMEF() {
   if (timef_start == 0) {
     timef_start = static_cast<std::int32_t>(plat::time(nullptr));
     return 0.0;
@@ -90,7 +90,7 @@ DRAVPORT_ENTRY double TIMEF() {
                                                        static_cast<std::uint32_t>(timef_start)));
 }
 
-DRAVPORT_ENTRY float SECNDS(const float* reference) {
+DRAVPORT_ENTRY dravport::abi::real4_result SECNDS(const float* reference) {
   std::tm tm{};
   dravport::time::local_now(tm);
   const double since_midnight = tm.tm_sec + tm.tm_min * 60 + tm.tm_hour * 3600;
@@ -100,7 +100,7 @@ DRAVPORT_ENTRY float SECNDS(const float* reference) {
   return static_cast<float>(since_midnight + (86400.0 - ref));
 }
 
-DRAVPORT_ENTRY float fortran_f_secnds(const float* reference) { return SECNDS(reference); }
+DRAVPORT_ENTRY dravport::abi::real4_result fortran_f_secnds(const float* reference) { return SECNDS(reference); }
 
 DRAVPORT_ENTRY void GETTIMEOFDAY(std::int32_t* tv, std::int32_t* zone) {
   plat::_timeb now{};
@@ -110,7 +110,7 @@ DRAVPORT_ENTRY void GETTIMEOFDAY(std::int32_t* tv, std::int32_t* zone) {
   tv[1] = static_cast<std::int32_t>(now.millitm) * 1000;
 }
 
-DRAVPORT_ENTRY float ETIME(float* tarray) {
+DRAVPORT_ENTRY dravport::abi::real4_result ETIME(float* tarray) {
   std::int64_t user = 0, kernel = 0;
   if (process_times(user, kernel)) {
     tarray[0] = static_cast<float>(static_cast<double>(user) * 1e-7);
@@ -119,7 +119,7 @@ DRAVPORT_ENTRY float ETIME(float* tarray) {
   return sum_of(tarray);
 }
 
-DRAVPORT_ENTRY float DTIME(float* tarray) {
+DRAVPORT_ENTRY dravport::abi::real4_result DTIME(float* tarray) {
   std::int64_t user = 0, kernel = 0;
   if (process_times(user, kernel)) {
     float* store = dtime_slots[dtime_selector == 1 ? 0 : 1];

@@ -21,10 +21,10 @@ program fpu_handler
   write(*, '(a,l1)') 'went on; the result is +Infinity: ', x > big
   x = big * 4d0
   write(*, '(a)') 'a second overflow does not trap: it is masked now'
-  old = ieee_handler('get', 'overflow', 0_8)
+  old = ieee_handler('get', 'overflow', 0_c_intptr_t)
   write(*, '(a,l1)') 'get returns the procedure: ', old /= 0
-  old = ieee_handler('clear', 'common', 0_8)
-  old = ieee_handler('get', 'overflow', 0_8)
+  old = ieee_handler('clear', 'common', 0_c_intptr_t)
+  old = ieee_handler('get', 'overflow', 0_c_intptr_t)
   write(*, '(a,i0)') 'after clear common, get returns ', old
   write(*, '(a)') 'the program ends normally'
 end program fpu_handler

@@ -1,5 +1,8 @@
 # The frame and the command line, end to end from Fortran.
 set(dir ${CMAKE_CURRENT_LIST_DIR})
+# Under Wine (args*.stdout.wine): the command name ends in ".exe", as on
+# Windows, and Wine's C run-time words errno 34 "Numerical result out of
+# range" where the Windows C run-time says "Result too large".
 dravport_fortran_test(NAME args SOURCE ${dir}/args.f90
   ARGS alpha "two wds" exactly8 ninechars
   EXPECT_STDOUT ${dir}/args.stdout EXPECT_STDERR ${dir}/args.stderr)

@@ -1,19 +1,25 @@
 # Runs PROGRAM with ARGS (separated by <@>) and ENVIRONMENT (NAME=VALUE,
 # separated by <@>), then checks its exit status against EXPECT_RC and its
 # standard output and standard error against the files EXPECT_STDOUT and
-# EXPECT_STDERR where those are given.
+# EXPECT_STDERR where those are given. EMULATOR, where set, runs the
+# program (Wine for the Windows build); a Windows program's text output ends
+# its lines with carriage return and line feed, which compare as line feeds.
 if(ARGS STREQUAL "")
   set(arg_list "")
 else()
   string(REPLACE "<@>" ";" arg_list "${ARGS}")
 endif()
-set(cmd ${PROGRAM} ${arg_list})
+set(cmd ${EMULATOR} ${PROGRAM} ${arg_list})
 if(NOT ENVIRONMENT STREQUAL "")
   string(REPLACE "<@>" ";" env_list "${ENVIRONMENT}")
   set(cmd ${CMAKE_COMMAND} -E env ${env_list} ${cmd})
 endif()
 execute_process(COMMAND ${cmd}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(EMULATOR)
+  string(REPLACE "\r\n" "\n" out "${out}")
+  string(REPLACE "\r\n" "\n" err "${err}")
+endif()
 set(failed "")
 if(NOT rc STREQUAL "${EXPECT_RC}")
   string(APPEND failed "exit status ${rc}, expected ${EXPECT_RC}\n")

@@ -6,7 +6,7 @@ program units_stream
   use dravport
   implicit none
   integer(4), parameter :: s = 20, q = 21
-  integer(4) :: i, r
+  integer(4) :: i, r, eol
   integer(4) :: statb(13)
   character :: c
   character(len=1) :: bytes(0:255)
@@ -80,16 +80,21 @@ program units_stream
   write(*,'(a)') 'stream: every byte where it belongs after FSEEK, READ and WRITE'
 
   ! ---- formatted sequential --------------------------------------------
+  ! A record ends with the system's line end: 1 byte on Linux, 2 on Windows.
+  open(q, file='units_eol.txt', form='formatted', status='replace')
+  write(q,'(a)') ''
+  eol = ftell(q)
+  close(q, status='delete')
   open(q, file='units_stream.txt', form='formatted', status='replace')
   write(q,'(a)') 'first record'
   write(q,'(i5)') 42
-  if (ftell(q) /= 19) call fail('FTELL after two records', ftell(q))
-  if (fstat(q, statb) /= 0 .or. statb(8) /= 19) call fail('FSTAT after two records', statb(8))
+  if (ftell(q) /= 17 + 2 * eol) call fail('FTELL after two records', ftell(q))
+  if (fstat(q, statb) /= 0 .or. statb(8) /= 17 + 2 * eol) call fail('FSTAT after two records', statb(8))
   line = 'abc' // achar(10) // 'xyz' // achar(10)
   do i = 1, 8
     if (fputc(q, line(i:i)) /= 0) call fail('FPUTC after the records', i)
   end do
-  if (ftell(q) /= 27) call fail('FTELL after FPUTC', ftell(q))
+  if (ftell(q) /= 25 + 2 * eol) call fail('FTELL after FPUTC', ftell(q))
   write(q,'(a)') 'after'
   close(q)
 
@@ -135,7 +140,7 @@ program units_stream
   write(q,'(a)') 'one'
   if (fputc(q, '2') /= 0 .or. fputc(q, achar(10)) /= 0) call fail('FPUTC on a unit open for writing', 0)
   write(q,'(a)') 'three'
-  if (ftell(q) /= 12 .or. getpos(q) /= 12) call fail('FTELL on a unit open for writing', ftell(q))
+  if (ftell(q) /= 10 + 2 * eol .or. getpos(q) /= 10 + 2 * eol) call fail('FTELL on a unit open for writing', ftell(q))
   close(q)
   open(q, file='units_write.txt', form='formatted', status='old')
   read(q,'(a)') line

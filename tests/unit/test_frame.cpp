@@ -85,12 +85,25 @@ TEST(Errno, TextsAreTheWindowsRunTimes) {
                         {41, "Directory not empty"}, {39, "No locks available"},
                         {43, "Unknown error"},     {-5, "Unknown error"},
                         {1001, "Unknown error"}};
-  for (const Case& c : cases) EXPECT_STREQ(plat::strerror(c.value), c.text) << c.value;
+  // Wine's C run-time gives the host's texts for the values the host knows
+  // ("Success" for 0, "Numerical result out of range" for 34): under Wine
+  // only the values without a text are checked.
+  const bool wine = testing_support::under_wine();
+  for (const Case& c : cases) {
+    if (wine && std::string(c.text) != "Unknown error") continue;
+    EXPECT_STREQ(plat::strerror(c.value), c.text) << c.value;
+  }
 }
+
+// The C run-time's text for errno 0 as GERROR and PERROR print it: the
+// Windows text, or Wine's (see above).
+std::string text_of_no_error() { return testing_support::under_wine() ? plat::strerror(0) : "No error"; }
 
 TEST(Gerror, BlankFillsOrCutsTheText) {
   plat::set_errno(0);
-  EXPECT_EQ(gerror(12), "No error    ");
+  std::string no_error = text_of_no_error();
+  no_error.resize(12, ' ');
+  EXPECT_EQ(gerror(12), no_error);
   plat::set_errno(2);
   EXPECT_EQ(gerror(7), "No such");
   EXPECT_EQ(gerror(0), "");
@@ -124,7 +137,7 @@ TEST(Perror, EmptyPrefixAndErrnoZero) {
     plat::set_errno(0);
     PERROR("", 0);
   });
-  EXPECT_EQ(r.out, ": No error\n");
+  EXPECT_EQ(r.out, ": " + text_of_no_error() + "\n");
 }
 
 TEST(LastError, BothNamesReadTheThreadsValue) {

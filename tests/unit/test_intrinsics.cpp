@@ -426,6 +426,15 @@ TEST(Bessel, SecondKindOutsideItsDomain) {
   const double minus_inf = -std::numeric_limits<double>::infinity();
   plat::set_errno(0);
   EXPECT_EQ(DBESY0(&zero), minus_inf);
+  // Wine's C run-time sets ERANGE for a zero argument and gives a NaN for a
+  // negative one, without EDOM; Windows leaves errno alone for zero and
+  // gives minus infinity and EDOM for a negative argument.
+  if (testing_support::under_wine()) {
+    const std::int32_t n = 3;
+    EXPECT_TRUE(std::isnan(static_cast<double>(DBESY1(&neg))));
+    EXPECT_TRUE(std::isnan(static_cast<double>(DBESYN(&n, &neg))));
+    return;
+  }
   EXPECT_EQ(plat::get_errno(), 0);
   EXPECT_EQ(DBESY1(&neg), minus_inf);
   EXPECT_EQ(plat::get_errno(), 33);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -283,14 +284,18 @@ TEST_F(Nls, DatesTakeTheTimeValueAsUniversalTimeButOmittedMeansLocalNow) {
 
 TEST_F(Nls, EveryResultIsOneLocalesWholeTextWhileAnotherThreadSwitches) {
   std::atomic<bool> stop{false};
+  std::atomic<int> wrong{0}, seen_en{0}, seen_de{0};
+  // At least 400 switches, and on until the formatters have produced a few
+  // hundred results however the threads are scheduled (10 s at most).
   std::thread switcher([&] {
-    for (int i = 0; i < 400 && !stop; ++i) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int i = 0; (i < 400 || seen_en + seen_de + wrong < 300) && std::chrono::steady_clock::now() < give_up;
+         ++i) {
       set_locale(i % 2 ? "German" : "English", i % 2 ? "Germany" : "United States");
     }
     stop = true;
   });
   std::vector<std::thread> formatters;
-  std::atomic<int> wrong{0}, seen_en{0}, seen_de{0};
   for (int t = 0; t < 3; ++t) {
     formatters.emplace_back([&] {
       const std::int32_t noon = 12 * 3600;

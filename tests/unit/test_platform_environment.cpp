@@ -23,13 +23,16 @@ bool block_has(const char* entry) {
 
 TEST(Environment, PlainNamesAreThePosixEnvironment) {
   ASSERT_TRUE(plat::SetEnvironmentVariableA("DRAVPORT_T1", "value one"));
+#if !defined(_WIN32)
+  // One environment on Linux; on Windows the C run-time keeps its own table.
   EXPECT_STREQ(std::getenv("DRAVPORT_T1"), "value one");
+#endif
   char buf[32];
   EXPECT_EQ(plat::GetEnvironmentVariableA("DRAVPORT_T1", buf, sizeof buf), 9u);
   EXPECT_STREQ(buf, "value one");
   EXPECT_TRUE(block_has("DRAVPORT_T1=value one"));
   ASSERT_TRUE(plat::SetEnvironmentVariableA("DRAVPORT_T1", nullptr));
-  EXPECT_EQ(std::getenv("DRAVPORT_T1"), nullptr);
+  EXPECT_EQ(std::getenv("DRAVPORT_T1"), nullptr);  // never set on Windows
   plat::SetLastError(0);
   EXPECT_EQ(plat::GetEnvironmentVariableA("DRAVPORT_T1", buf, sizeof buf), 0u);
   EXPECT_EQ(plat::GetLastError(), plat::kErrorEnvvarNotFound);

@@ -98,10 +98,13 @@ TEST(LibraryGenerator, SeedZeroTakesTheClock) {
 TEST(LibraryGenerator, ScaledResults) {
   seed_with(1);
   const std::int32_t zero = 0;
-  EXPECT_EQ(DRAND(&zero), 16807.0 / 2147483647.0);
+  // Real results come back at the precision of the result register (the
+  // x87's extended precision on 32-bit x86): compare them as the REAL*8
+  // caller stores them.
+  EXPECT_EQ(static_cast<double>(DRAND(&zero)), 16807.0 / 2147483647.0);
   EXPECT_EQ(RAND(&zero), static_cast<float>(282475249 * std::ldexp(1.0, -31)));
   EXPECT_EQ(f_rand(&zero), static_cast<float>(1622650073 * std::ldexp(1.0, -31)));
-  EXPECT_EQ(DRANDM(&zero), 984943658.0 / 2147483647.0);
+  EXPECT_EQ(static_cast<double>(DRANDM(&zero)), 984943658.0 / 2147483647.0);
   EXPECT_EQ(IRANDM(&zero), 1144108930);
 }
 

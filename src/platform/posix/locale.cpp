@@ -613,10 +613,4 @@ int CompareStringA(LCID locale, std::uint32_t flags, const char* s1, int n1, con
   return r == UCOL_LESS ? CSTR_LESS_THAN : r == UCOL_EQUAL ? CSTR_EQUAL : CSTR_GREATER_THAN;
 }
 
-// ---- the critical section ------------------------------------------------------
-
-void InitializeCriticalSection(CRITICAL_SECTION*) {}
-void EnterCriticalSection(CRITICAL_SECTION* section) { section->mutex.lock(); }
-void LeaveCriticalSection(CRITICAL_SECTION* section) { section->mutex.unlock(); }
-
 }  // namespace plat

@@ -72,4 +72,6 @@ ChildResult run_in_child(const std::function<void()>& body, const std::string& i
   return r;
 }
 
+bool under_wine() { return false; }
+
 }  // namespace testing_support

@@ -22,4 +22,9 @@ struct ChildResult {
 ChildResult run_in_child(const std::function<void()>& body, const std::string& input = {},
                          int timeout_seconds = 30);
 
+// Whether the test runs under Wine rather than Windows itself (false on
+// Linux). Tests that meet one of Wine's differences from Windows name it and
+// check everything else.
+bool under_wine();
+
 }  // namespace testing_support

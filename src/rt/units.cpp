@@ -23,17 +23,14 @@
 // when released.
 #include "rt/rt.h"
 
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <limits.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <map>
 #include <mutex>
 #include <string>
+
+#include "platform/streams.h"
+#include "rt/unit_files.h"
 
 namespace rt {
 
@@ -56,13 +53,14 @@ const HostUnits* host_units() {
   static bool have = false;
   if (!have) {
     HostUnits h{};
-    h.descriptor = reinterpret_cast<int (*)(const int*)>(dlsym(RTLD_DEFAULT, "_gfortran_fnum_i4"));
-    h.flush = reinterpret_cast<void (*)(const int*)>(dlsym(RTLD_DEFAULT, "_gfortran_flush_i4"));
-    h.tell = reinterpret_cast<std::int64_t (*)(const int*)>(dlsym(RTLD_DEFAULT, "_gfortran_ftell"));
+    using unit_files::find_runtime_call;
+    h.descriptor = reinterpret_cast<int (*)(const int*)>(find_runtime_call("_gfortran_fnum_i4"));
+    h.flush = reinterpret_cast<void (*)(const int*)>(find_runtime_call("_gfortran_flush_i4"));
+    h.tell = reinterpret_cast<std::int64_t (*)(const int*)>(find_runtime_call("_gfortran_ftell"));
     h.seek = reinterpret_cast<void (*)(const int*, const std::int64_t*, const int*, int*)>(
-        dlsym(RTLD_DEFAULT, "_gfortran_fseek_sub"));
-    h.getc = reinterpret_cast<int (*)(const int*, char*, std::size_t)>(dlsym(RTLD_DEFAULT, "_gfortran_fgetc"));
-    h.putc = reinterpret_cast<int (*)(const int*, const char*, std::size_t)>(dlsym(RTLD_DEFAULT, "_gfortran_fputc"));
+        find_runtime_call("_gfortran_fseek_sub"));
+    h.getc = reinterpret_cast<int (*)(const int*, char*, std::size_t)>(find_runtime_call("_gfortran_fgetc"));
+    h.putc = reinterpret_cast<int (*)(const int*, const char*, std::size_t)>(find_runtime_call("_gfortran_fputc"));
     if (h.descriptor && h.flush && h.tell && h.seek) {
       found = h;
       have = true;  // a run-time loaded later is looked for on the next call
@@ -81,9 +79,7 @@ struct Binding {
   // Units of the Fortran run-time: the run-time's descriptor and what it
   // was open on when the stream was made.
   int source_fd = -1;
-  dev_t dev = 0;
-  ino_t ino = 0;
-  int flags = 0;
+  unit_files::Identity identity;
   bool seekable = false;
   // Open for writing only, or the process's standard output or error: the
   // run-time never reads ahead, so after its flush the descriptor stands
@@ -114,26 +110,6 @@ int direct_descriptor(const HostUnits* h, int unit) {
   return fd == 1 || fd == 2 ? -1 : fd;
 }
 
-// The name of the file open on a descriptor, as the system knows it.
-std::string path_of(int fd) {
-  char link[64];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  char target[PATH_MAX];
-  ssize_t n = readlink(link, target, sizeof target - 1);
-  if (n < 0) return {};
-  return std::string(target, static_cast<std::size_t>(n));
-}
-
-// fdopen mode for a descriptor's access flags.
-const char* mode_for(int flags) {
-  bool append = flags & O_APPEND;
-  switch (flags & O_ACCMODE) {
-    case O_RDONLY: return "r";
-    case O_WRONLY: return append ? "a" : "w";
-    default: return append ? "a+" : "r+";
-  }
-}
-
 void set_record(Binding& b, int descriptor) {
   b.record.file_name = b.name.c_str();
   b.record.file = reinterpret_cast<std::intptr_t>(b.stream);
@@ -155,49 +131,50 @@ Binding* take_runtime_unit(int unit) {
   if (h == nullptr) return nullptr;
   int fd = h->descriptor(&unit);
   auto it = units.find(unit);
-  struct stat st;
-  if (fd < 0 || fstat(fd, &st) != 0) {
+  unit_files::Identity id;
+  if (fd < 0 || !unit_files::identify(fd, id)) {
     if (it != units.end()) drop(it);
     return nullptr;
   }
-  int flags = fcntl(fd, F_GETFL);
-  if (it != units.end() && (it->second.source_fd != fd || it->second.dev != st.st_dev ||
-                            it->second.ino != st.st_ino || it->second.flags != flags)) {
+  if (it != units.end() && (it->second.source_fd != fd || !(it->second.identity == id))) {
     drop(it);  // the unit was closed and opened again
     it = units.end();
   }
   if (it == units.end()) {
-    bool seekable = lseek(fd, 0, SEEK_CUR) >= 0;
-    int mine = fcntl(fd, F_DUPFD_CLOEXEC, 3);
-    if (mine < 0) return nullptr;
-    std::FILE* stream = fdopen(mine, mode_for(flags));
-    if (stream == nullptr) {
-      close(mine);
-      return nullptr;
-    }
-    std::setvbuf(stream, nullptr, _IONBF, 0);
+    bool seekable = unit_files::position(fd) >= 0;
+    std::FILE* stream = unit_files::open_duplicate(fd, id);
+    if (stream == nullptr) return nullptr;
     Binding b;
     b.owner = Owner::fortran_runtime;
     b.stream = stream;
-    b.name = path_of(fd);
+    b.name = unit_files::path_of(fd);
     b.source_fd = fd;
-    b.dev = st.st_dev;
-    b.ino = st.st_ino;
-    b.flags = flags;
+    b.identity = id;
     b.seekable = seekable;
-    b.output_only = (flags & O_ACCMODE) == O_WRONLY || fd == 1 || fd == 2;
+    b.output_only = unit_files::write_only(id) || fd == 1 || fd == 2;
     it = units.emplace(unit, std::move(b)).first;
-    set_record(it->second, mine);
+    set_record(it->second, plat::_fileno(stream));
   }
   Binding& b = it->second;
   h->flush(&unit);
   if (b.seekable) {
-    std::int64_t pos = b.output_only ? lseek(fd, 0, SEEK_CUR) : h->tell(&unit);
-    if (pos >= 0) fseeko(b.stream, static_cast<off_t>(pos), SEEK_SET);
+    std::int64_t pos = b.output_only ? unit_files::position(fd) : h->tell(&unit);
+    if (pos >= 0) unit_files::set_stream_position(b.stream, pos);
   } else {
     std::clearerr(b.stream);
   }
   return &b;
+}
+
+// Gives the run-time the position the library's routines left the unit at.
+void hand_back(int unit, const Binding& b) {
+  const HostUnits* h = host_units();
+  if (h == nullptr || !b.seekable || b.output_only) return;
+  // The stream is unbuffered: its descriptor's position is the unit's.
+  std::int64_t offset = unit_files::position(b.record.descriptor);
+  if (offset < 0) return;
+  int whence = 0, status = 0;
+  h->seek(&unit, &offset, &whence, &status);
 }
 
 }  // namespace
@@ -218,23 +195,20 @@ const UnitRecord* f_locatefd(int unit) {
 void f_releasefd(int unit) {
   std::lock_guard<std::mutex> lock(units_mutex);
   auto it = units.find(unit);
-  if (it == units.end() || !it->second.seekable) return;
+  if (it == units.end()) return;
   std::FILE* stream = it->second.stream;
   if (it->second.owner == Owner::host_program) {
+    if (!it->second.seekable) return;
     // The stream continues where the routine left the descriptor.
     std::fflush(stream);
-    off_t pos = lseek(fileno(stream), 0, SEEK_CUR);
-    if (pos >= 0) fseeko(stream, pos, SEEK_SET);
+    std::int64_t pos = unit_files::position(plat::_fileno(stream));
+    if (pos >= 0) unit_files::set_stream_position(stream, pos);
     return;
   }
-  const HostUnits* h = host_units();
-  if (h == nullptr || it->second.output_only) return;
-  // The stream is unbuffered: its descriptor's position is the unit's.
-  off_t pos = lseek(it->second.record.descriptor, 0, SEEK_CUR);
-  if (pos < 0) return;
-  std::int64_t offset = pos;
-  int whence = 0, status = 0;
-  h->seek(&unit, &offset, &whence, &status);
+  hand_back(unit, it->second);
+  // Where an open file cannot be deleted or renamed, the library's stream
+  // does not outlive the call that needed it.
+  if (!unit_files::kStreamsOutliveCalls) drop(it);
 }
 
 int f_flushfile(int unit, std::int32_t* status) {
@@ -246,7 +220,7 @@ int f_flushfile(int unit, std::int32_t* status) {
       if (status) *status = errno;
       return 1;
     }
-    fd = fileno(it->second.stream);
+    fd = plat::_fileno(it->second.stream);
   } else if (const HostUnits* h = unit >= 0 ? host_units() : nullptr) {
     fd = h->descriptor(&unit);
     if (fd >= 0) h->flush(&unit);
@@ -255,9 +229,8 @@ int f_flushfile(int unit, std::int32_t* status) {
     if (status) *status = EBADF;
     return 1;
   }
-  // Terminals and pipes hold nothing for a disk.
-  if (fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
-    if (status) *status = errno;
+  if (int failed = unit_files::commit(fd)) {
+    if (status) *status = failed;
     return 1;
   }
   if (status) *status = 0;
@@ -272,10 +245,10 @@ int connect_unit(int unit, std::FILE* stream, const char* name) {
   Binding b;
   b.owner = Owner::host_program;
   b.stream = stream;
-  b.name = name ? std::string(name) : path_of(fileno(stream));
-  b.seekable = lseek(fileno(stream), 0, SEEK_CUR) >= 0;
+  b.name = name ? std::string(name) : unit_files::path_of(plat::_fileno(stream));
+  b.seekable = unit_files::position(plat::_fileno(stream)) >= 0;
   it = units.emplace(unit, std::move(b)).first;
-  set_record(it->second, fileno(stream));
+  set_record(it->second, plat::_fileno(stream));
   host_streams.fetch_add(1, std::memory_order_release);
   return 0;
 }
@@ -312,8 +285,7 @@ int direct_putc(int unit, char byte) {
   if (fd < 0) return kNotDirect;
   // The run-time takes the byte into its buffer whatever the unit's access:
   // only a descriptor open for writing, and not for appending, goes direct.
-  int flags = fcntl(fd, F_GETFL);
-  if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY || (flags & O_APPEND) || !settle(h, unit)) return kNotDirect;
+  if (!unit_files::writes_in_place(fd) || !settle(h, unit)) return kNotDirect;
   return h->putc(&unit, &byte, 1) == 0 ? 0 : kNotDirect;
 }
 

@@ -1,0 +1,79 @@
+// Descriptors, files and streams of units on Linux.
+#include "rt/unit_files.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace rt::unit_files {
+
+const bool kStreamsOutliveCalls = true;
+
+void* find_runtime_call(const char* name) { return dlsym(RTLD_DEFAULT, name); }
+
+bool identify(int fd, Identity& out) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return false;
+  out.device = st.st_dev;
+  out.file = st.st_ino;
+  out.access = fcntl(fd, F_GETFL);
+  return true;
+}
+
+bool write_only(const Identity& id) { return (id.access & O_ACCMODE) == O_WRONLY; }
+
+bool writes_in_place(int fd) {
+  int flags = fcntl(fd, F_GETFL);
+  return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY && (flags & O_APPEND) == 0;
+}
+
+namespace {
+// fdopen mode for a descriptor's access flags.
+const char* mode_for(int flags) {
+  bool append = flags & O_APPEND;
+  switch (flags & O_ACCMODE) {
+    case O_RDONLY: return "r";
+    case O_WRONLY: return append ? "a" : "w";
+    default: return append ? "a+" : "r+";
+  }
+}
+}  // namespace
+
+std::FILE* open_duplicate(int fd, const Identity& id) {
+  int mine = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  if (mine < 0) return nullptr;
+  std::FILE* stream = fdopen(mine, mode_for(id.access));
+  if (stream == nullptr) {
+    close(mine);
+    return nullptr;
+  }
+  std::setvbuf(stream, nullptr, _IONBF, 0);
+  return stream;
+}
+
+std::string path_of(int fd) {
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  char target[PATH_MAX];
+  ssize_t n = readlink(link, target, sizeof target - 1);
+  if (n < 0) return {};
+  return std::string(target, static_cast<std::size_t>(n));
+}
+
+std::int64_t position(int fd) { return lseek(fd, 0, SEEK_CUR); }
+
+void set_stream_position(std::FILE* stream, std::int64_t pos) {
+  fseeko(stream, static_cast<off_t>(pos), SEEK_SET);
+}
+
+int commit(int fd) {
+  // Terminals and pipes hold nothing for a disk.
+  if (fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return errno;
+  return 0;
+}
+
+}  // namespace rt::unit_files

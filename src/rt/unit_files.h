@@ -1,0 +1,57 @@
+// What the unit bookkeeping (units.cpp) asks of the operating system: the
+// host Fortran run-time's own calls by name, and descriptors, their files
+// and streams on them. One implementation per target, in rt/<target>/.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace rt::unit_files {
+
+// Whether the library's stream on a unit may stay open between the calls of
+// its routines (where an open file cannot be deleted, it may not).
+extern const bool kStreamsOutliveCalls;
+
+// The address of a call of the host program's Fortran run-time, or null
+// where no loaded module has it.
+void* find_runtime_call(const char* name);
+
+// What a descriptor is open on: when any of it changes, the unit was closed
+// and opened again.
+struct Identity {
+  std::uint64_t device = 0;
+  std::uint64_t file = 0;
+  int access = 0;  // the descriptor's access flags
+  bool operator==(const Identity&) const = default;
+};
+
+// The identity of an open descriptor; false when it is not open.
+bool identify(int fd, Identity& out);
+
+// Whether the descriptor was opened for writing only.
+bool write_only(const Identity& id);
+
+// Whether the descriptor is open for writing and not for appending, so that
+// a byte the run-time buffers for it lands where the unit stands.
+bool writes_in_place(int fd);
+
+// An unbuffered stream of the library's own on a duplicate of fd, with the
+// descriptor's access; null on failure.
+std::FILE* open_duplicate(int fd, const Identity& id);
+
+// The name of the file open on a descriptor, as the system knows it.
+std::string path_of(int fd);
+
+// The descriptor's position, or -1 where it cannot seek.
+std::int64_t position(int fd);
+
+// Puts a stream at a position from the start of its file.
+void set_stream_position(std::FILE* stream, std::int64_t pos);
+
+// Writes the system's buffers of the descriptor's file to the disk: 0, or
+// the errno value of the failure. A descriptor with nothing to write to a
+// disk (a terminal, a pipe) succeeds.
+int commit(int fd);
+
+}  // namespace rt::unit_files

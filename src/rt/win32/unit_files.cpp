@@ -1,0 +1,88 @@
+// Descriptors, files and streams of units on Windows: the C run-time's
+// descriptors, which the DLL shares with the host program and its Fortran
+// run-time (all use the system's C run-time DLL).
+#include "rt/unit_files.h"
+
+#include <io.h>
+#include <stdio.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/win32/api.h"
+
+namespace rt::unit_files {
+
+const bool kStreamsOutliveCalls = false;
+
+namespace w32 = plat::w32;
+
+void* find_runtime_call(const char* name) {
+  // The Fortran run-time DLL of the tool chain, then the program itself.
+  for (const char* module : {"libgfortran-5.dll", static_cast<const char*>(nullptr)}) {
+    if (w32::HANDLE h = w32::GetModuleHandleA(module))
+      if (void* p = w32::GetProcAddress(h, name)) return p;
+  }
+  return nullptr;
+}
+
+bool identify(int fd, Identity& out) {
+  struct _stat64 st;
+  if (::_fstat64(fd, &st) != 0) return false;
+  // Windows gives no file serial numbers here: the system handle behind the
+  // descriptor tells one opening from the next.
+  out.device = static_cast<std::uint64_t>(st.st_dev);
+  out.file = static_cast<std::uint64_t>(::_get_osfhandle(fd));
+  out.access = st.st_mode;
+  return true;
+}
+
+// The C run-time does not tell a descriptor's access mode.
+bool write_only(const Identity&) { return false; }
+
+// The access of a descriptor is not known here: bytes take the library's
+// own path to the file.
+bool writes_in_place(int) { return false; }
+
+std::FILE* open_duplicate(int fd, const Identity&) {
+  int mine = ::_dup(fd);
+  if (mine < 0) return nullptr;
+  std::FILE* stream = ::_fdopen(mine, "r+b");
+  if (stream == nullptr) {
+    ::_close(mine);
+    return nullptr;
+  }
+  std::setvbuf(stream, nullptr, _IONBF, 0);
+  return stream;
+}
+
+std::string path_of(int fd) {
+  char buffer[1024];
+  w32::DWORD n = w32::GetFinalPathNameByHandleA(reinterpret_cast<w32::HANDLE>(::_get_osfhandle(fd)), buffer,
+                                               sizeof buffer, 0);
+  if (n == 0 || n >= sizeof buffer) return {};
+  std::string path(buffer, n);
+  if (path.rfind("\\\\?\\", 0) == 0) path.erase(0, 4);
+  return path;
+}
+
+std::int64_t position(int fd) {
+  struct _stat64 st;
+  // Only disk files have positions (the C run-time reports one for a
+  // console or a pipe too).
+  if (::_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) return -1;
+  return ::_lseeki64(fd, 0, SEEK_CUR);
+}
+
+void set_stream_position(std::FILE* stream, std::int64_t pos) { ::_fseeki64(stream, pos, SEEK_SET); }
+
+int commit(int fd) {
+  struct _stat64 st;
+  if (::_fstat64(fd, &st) != 0) return EBADF;
+  // Consoles and pipes hold nothing for a disk.
+  if ((st.st_mode & _S_IFMT) != _S_IFREG) return 0;
+  return ::_commit(fd) == 0 ? 0 : errno;
+}
+
+}  // namespace rt::unit_files

@@ -1,0 +1,80 @@
+# The Windows suite, cross-built with the mingw-w64 tool chain and run under
+# Wine (the tool-chain file makes Wine the emulator of every test command).
+
+# GoogleTest, built from its sources with the cross compiler.
+set(DRAVPORT_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources")
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(${DRAVPORT_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# The tool chain's run-time DLLs that the Fortran programs need, copied
+# beside them and libdravport.dll, as a program is shipped on Windows.
+foreach(dll IN ITEMS libgfortran-5.dll libquadmath-0.dll libgcc_s_dw2-1.dll libwinpthread-1.dll)
+  execute_process(COMMAND ${CMAKE_Fortran_COMPILER} -print-file-name=${dll}
+    OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT IS_ABSOLUTE "${path}")
+    find_file(path_${dll} ${dll} PATHS /usr/${DRAVPORT_MINGW_TRIPLE}/lib /usr/${DRAVPORT_MINGW_TRIPLE}/bin
+      NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+    set(path "${path_${dll}}")
+  endif()
+  if(NOT EXISTS "${path}")
+    message(FATAL_ERROR "the tool chain's ${dll} is missing")
+  endif()
+  file(COPY ${path} DESTINATION ${CMAKE_BINARY_DIR}/bin)
+endforeach()
+set(DRAVPORT_WINE_ENV "WINEDEBUG=-all")
+
+# ---- the DLL's export directory ----------------------------------------------------
+find_program(DRAVPORT_OBJDUMP NAMES i686-w64-mingw32-objdump objdump REQUIRED)
+add_test(NAME exports.directory
+  COMMAND ${CMAKE_COMMAND}
+    -DOBJDUMP=${DRAVPORT_OBJDUMP}
+    -DLIBRARY=$<TARGET_FILE:dravport>
+    -DEXPECTED=${GEN_DIR}/exports.txt
+    -DGROUPS=${GEN_DIR}/groups.txt
+    -DENTRIES=${DRAVPORT_EXPORT_ENTRIES}
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/check_exports_win32.cmake)
+
+# ---- unit tests ------------------------------------------------------------------
+# Each test file is one test here (starting Wine for every test case would
+# cost more than the cases themselves). Files whose subject exists on Linux
+# only are left out, each with its reason.
+set(DRAVPORT_UNIT_TESTS_LINUX_ONLY
+  test_console_terminal   # drives the keyboard through a pseudo-terminal
+  test_units_tty          # terminal names of units on a pseudo-terminal
+  test_files_platform     # the Linux file layer: drive letters mapped to directories, renaming without replacing
+)
+# Files that test routines Windows has too, but are written against POSIX
+# calls (setenv, mkdtemp, fork and wait, pseudo-terminals, the password
+# database, capabilities): they need a Windows form of their fixtures first.
+set(DRAVPORT_UNIT_TESTS_POSIX_FIXTURES
+  test_files_dirs test_files_rename test_files_search   # test_files_fixture.h: mkdtemp, setenv
+  test_mb test_nls test_nls_platform                    # nls_test_env.h: setenv
+  test_time_clocks test_time_dates test_time_packed test_time_platform  # test_time_support.h: capabilities
+  test_platform_handles test_process_processes          # fork, waitpid
+  test_process_environment                              # setenv, clearenv
+  test_process_identity                                 # the password database
+  test_units test_units_status                          # pseudo-terminals, chown
+)
+add_library(dravport_test_support STATIC unit/support/child_win32.cpp)
+target_include_directories(dravport_test_support PUBLIC unit)
+target_link_libraries(dravport_test_support PUBLIC dravport_internal gtest)
+
+file(GLOB UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/unit/test_*.cpp)
+foreach(src IN LISTS UNIT_TESTS)
+  get_filename_component(name ${src} NAME_WE)
+  if(name IN_LIST DRAVPORT_UNIT_TESTS_LINUX_ONLY OR name IN_LIST DRAVPORT_UNIT_TESTS_POSIX_FIXTURES)
+    continue()
+  endif()
+  add_executable(${name} ${src})
+  target_link_libraries(${name} PRIVATE dravport_test_support gtest_main gmock)
+  # Everything linked in: the tests need no DLL of the tool chain.
+  target_link_options(${name} PRIVATE -static)
+  add_test(NAME unit.${name} COMMAND ${name})
+  set_tests_properties(unit.${name} PROPERTIES TIMEOUT 300)
+endforeach()
+
+# Applied once every test is declared.
+function(dravport_windows_tests_done)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  set_tests_properties(${tests} PROPERTIES ENVIRONMENT "${DRAVPORT_WINE_ENV}")
+endfunction()
