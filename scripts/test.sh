@@ -73,7 +73,7 @@ if ((run_sanitize)); then
   skip="$(excluded tsan)"
   regex="$(printf '%s\n' "${threaded[@]}" | paste -sd'|')"
   (cd "$TSAN_BUILD" &&
-    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
+    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:handle_sigfpe=0:allocator_may_return_null=1" \
     ctest --output-on-failure -j "$JOBS" --timeout 300 -L "^($regex)$" ${skip:+-E "$skip"})
 fi
 
