@@ -14,6 +14,7 @@
 
 #include "dravport.h"
 #include "platform/errors.h"
+#include "support/arrays.h"
 #include "support/child.h"
 
 using testing_support::run_in_child;
@@ -86,6 +87,22 @@ TEST(BadInput, EndsTheProcessWithTheRoutinesReport) {
        kBadAddress},
       {"FGETC unit not open", [&] { char c; FGETC(&unopened, &c, 1); }, 1002 & 0xFF,
        "*** E - 1002 - Logical unit number is invalid or not open.\n"},
+      {"FPUTC unit not open", [&] { FPUTC(&unopened, "x", 1); }, 1002 & 0xFF,
+       "*** E - 1002 - Logical unit number is invalid or not open.\n"},
+      {"FSEEK bad whence",
+       [] {
+         int32_t unit = 77, offset = 0, whence = 7;
+         dravport_connect_unit(unit, std::tmpfile(), "scratch");
+         FSEEK(&unit, &offset, &whence);
+       },
+       1005 & 0xFF, "*** E - 1005 - Invalid seek was performed. Check errno\n"},
+      {"FSEEK before the start",
+       [] {
+         int32_t unit = 77, offset = -10, whence = 0;
+         dravport_connect_unit(unit, std::tmpfile(), "scratch");
+         FSEEK(&unit, &offset, &whence);
+       },
+       1005 & 0xFF, "*** E - 1005 - Invalid seek was performed. Check errno\n"},
       {"ISATTY null unit", [] { ISATTY(nullptr); }, 0xFF, ""},
       {"FLUSH unit not open", [&] { FLUSH(&unopened); }, 0xFF, ""},
       {"CLOCKX null", [] { CLOCKX(nullptr); }, 1001 & 0xFF, kBadAddress},
@@ -463,16 +480,7 @@ TEST(BadInput, MessagesAndErrorResultsLeaveEverythingElseAlone) {
       {"MBCONVERTMBTOUNICODE into an array too small",
        [] {
          Guarded store(2 * 2);
-         dravport_array a{};
-         a.base = store.p();
-         a.element_length = 2;
-         a.rank = 1;
-         a.type = 1;
-         a.span = 2;
-         a.stride = 1;
-         a.lower = 1;
-         a.upper = 2;
-         a.offset = -1;
+         dravport_array a = testing_support::int16_array(store.p(), 2);
          EXPECT_EQ(MBCONVERTMBTOUNICODE("abcdef", &a, nullptr, 6), -122);
          EXPECT_TRUE(store.intact());
          Guarded mb(3);
@@ -501,6 +509,45 @@ TEST(BadInput, MessagesAndErrorResultsLeaveEverythingElseAlone) {
          int32_t type = 0x7FFFFFFF;
          EXPECT_EQ(NLSGETLOCALEINFO(&type, tiny.p(), tiny.n()), -87);
          for (Guarded* g : {&out, &tiny, &l, &c}) EXPECT_TRUE(g->intact());
+       }},
+      {"merges with counts that differ read no more than the chosen source holds",
+       [] {
+         Guarded x(2 * 4), y(8 * 4), result(8 * 4);
+         int32_t nx = 2, ny = 8, nr = 8, positive = 1, negative = -1;
+         portlib_cvmgp_4(x.p(), &nx, y.p(), &ny, &positive, result.p(), &nr);
+         portlib_cvmgm_4(x.p(), &nx, y.p(), &ny, &negative, result.p(), &nr);
+         int32_t minus = -5;
+         portlib_cvmgz_16(x.p(), &minus, y.p(), &minus, &positive, result.p(), &minus);
+         for (Guarded* g : {&x, &y, &result}) EXPECT_TRUE(g->intact());
+       }},
+      {"remainders by zero, conversions out of range",
+       [] {
+         int16_t a = 7, zero = 0;
+         EXPECT_EQ(IMOD(&a, &zero), 0);
+         float huge = 3e9f;
+         IFIX(&huge);
+         float big = 1e12f;
+         ranset(&big);
+         int32_t lowest = INT32_MIN;
+         SEED(&lowest);
+         IRANSET(&lowest);
+       }},
+      {"times the C run-time cannot convert, packed times out of range",
+       [] {
+         int32_t negative = -100000;
+         Guarded t(9 * 4), g(9 * 4), text(24);
+         LTIME(&negative, t.as<int32_t>());
+         GMTIME(&negative, g.as<int32_t>());
+         CTIME(text.p(), text.n(), &negative);
+         int32_t packed = 0;
+         int16_t year = 2100, month = 1, day = 1, zero = 0;
+         PACKTIMEQQ(&packed, &year, &month, &day, &zero, &zero, &zero);
+         EXPECT_EQ(packed, -1);
+         int16_t f[6] = {1, 1, 1, 1, 1, 1};
+         int32_t bad = -1;
+         UNPACKTIMEQQ(&bad, &f[0], &f[1], &f[2], &f[3], &f[4], &f[5]);
+         for (int16_t v : f) EXPECT_EQ(v, -1);
+         for (Guarded* x : {&t, &g, &text}) EXPECT_TRUE(x->intact());
        }},
       {"console utilities at the edges",
        [] {

@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include "dravport.h"
+#include "support/arrays.h"
 
 namespace {
 
@@ -201,16 +202,7 @@ const std::vector<Routine>& routines() {
       {"MBCONVERTMBTOUNICODE", 1,
        [] {
          int16_t units[8];
-         dravport_array a{};
-         a.base = units;
-         a.element_length = 2;
-         a.rank = 1;
-         a.type = 1;
-         a.span = 2;
-         a.stride = 1;
-         a.lower = 1;
-         a.upper = 8;
-         a.offset = -1;
+         dravport_array a = testing_support::int16_array(units, 8);
          MBCONVERTMBTOUNICODE("hello", &a, nullptr, 5);
          char back[8];
          MBCONVERTUNICODETOMB(&a, back, nullptr, sizeof back);
