@@ -28,6 +28,12 @@ esac
 
 source "$ROOT/scripts/setup.sh"   # installs packages, configures and builds build/
 
+# The sanitizer and fuzzing builds: light optimisation and line tables only,
+# which build faster and still give exact stack traces.
+QUICK_FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1"
+  "-DCMAKE_Fortran_FLAGS_RELWITHDEBINFO=-O1 -g1")
+
 # The tests a sanitizer must skip, as a ctest regular expression, with the
 # reasons printed.
 excluded() {
@@ -51,7 +57,7 @@ fi
 if ((run_sanitize)); then
   ASAN_BUILD="$ROOT/build-asan"
   echo "== AddressSanitizer + UndefinedBehaviorSanitizer: building in $ASAN_BUILD"
-  cmake -S "$ROOT" -B "$ASAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S "$ROOT" -B "$ASAN_BUILD" -G Ninja "${QUICK_FLAGS[@]}" \
     -DDRAVPORT_SANITIZE=address,undefined -DDRAVPORT_BUILD_BENCH=OFF >/dev/null
   cmake --build "$ASAN_BUILD" -j "$JOBS"
   echo "== testing under AddressSanitizer + UndefinedBehaviorSanitizer"
@@ -66,7 +72,7 @@ if ((run_sanitize)); then
   mapfile -t threaded < <(cd "$ROOT/tests/unit" &&
     grep -l 'std::thread\|std::jthread\|pthread_create' test_*.cpp | sed 's/\.cpp$//')
   echo "== ThreadSanitizer: building ${threaded[*]} in $TSAN_BUILD"
-  cmake -S "$ROOT" -B "$TSAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S "$ROOT" -B "$TSAN_BUILD" -G Ninja "${QUICK_FLAGS[@]}" \
     -DDRAVPORT_SANITIZE=thread -DDRAVPORT_BUILD_BENCH=OFF >/dev/null
   cmake --build "$TSAN_BUILD" -j "$JOBS" --target "${threaded[@]}"
   echo "== testing under ThreadSanitizer"
@@ -80,7 +86,7 @@ fi
 if ((run_fuzz)); then
   FUZZ_BUILD="$ROOT/build-fuzz"
   echo "== fuzzing harnesses: building in $FUZZ_BUILD (clang)"
-  CC=clang CXX=clang++ cmake -S "$ROOT" -B "$FUZZ_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  CC=clang CXX=clang++ cmake -S "$ROOT" -B "$FUZZ_BUILD" -G Ninja "${QUICK_FLAGS[@]}" \
     -DDRAVPORT_FUZZ=ON -DDRAVPORT_BUILD_TESTS=OFF -DDRAVPORT_BUILD_BENCH=OFF >/dev/null
   cmake --build "$FUZZ_BUILD" -j "$JOBS" --target fuzzers
   for harness in "$FUZZ_BUILD"/fuzz/fuzz_*; do
