@@ -136,7 +136,7 @@ const std::vector<Routine>& routines() {
       {"SPLITPATHQQ", 1,
        [] {
          char d[4], p[64], n[16], e[8];
-         SPLITPATHQQ("c:\\dir\\sub\\file.ext", d, p, n, e, 21, 4, 64, 16, 8);
+         SPLITPATHQQ("c:\\dir\\sub\\file.ext", d, p, n, e, 19, 4, 64, 16, 8);
        }},
       {"CHANGEDIRQQ", 1, [] { CHANGEDIRQQ(".  ", 3); }},
       {"MAKEDIRQQ and DELDIRQQ", 2,
