@@ -111,6 +111,9 @@ TEST(BadInput, EndsTheProcessWithTheRoutinesReport) {
       {"RAND null flag", [] { RAND(nullptr); }, 1001 & 0xFF, kBadAddress},
       {"IRAND omitted flag", [] { IRAND(omitted<int32_t>()); }, 1001 & 0xFF, kBadAddress},
       {"DRAND negative flag", [&] { DRAND(&neg); }, 1007 & 0xFF, "*** E - 1007 - Input value was invalid\n"},
+      {"IRANDM negative flag", [&] { IRANDM(&neg); }, 1007 & 0xFF, "*** E - 1007 - Input value was invalid\n"},
+      {"f_rand null flag", [] { f_rand(nullptr); }, 1001 & 0xFF, kBadAddress},
+      {"DRANDM omitted flag", [] { DRANDM(omitted<int32_t>()); }, 1001 & 0xFF, kBadAddress},
       {"GETENV unset variable",
        [] {
          Guarded v(8);
@@ -242,6 +245,26 @@ TEST(BadInput, MessagesAndErrorResultsLeaveEverythingElseAlone) {
          EXPECT_EQ(err(), plat::kEINVAL);
          EXPECT_EQ(DELFILESQQ(nullptr, 4), 0);
          EXPECT_EQ(err(), plat::kEINVAL);
+       }},
+      {"drive routines with null, omitted and empty arguments",
+       [] {
+         int32_t total = 7, avail = 7;
+         int64_t total8 = 7, avail8 = 7;
+         EXPECT_EQ(GETDRIVESIZEQQ(" ", nullptr, &avail, 1), 0);
+         EXPECT_EQ(err(), plat::kEINVAL);
+         EXPECT_EQ(GETDRIVESIZEQQ(nullptr, &total, &avail, 1), 0);
+         EXPECT_EQ(GETDRIVESIZEQQ(" ", &total, &avail, 0), 0);
+         EXPECT_EQ(GETDRIVESIZEQQI8(" ", &total8, nullptr, 1), 0);
+         EXPECT_EQ(err(), plat::kEINVAL);
+         EXPECT_EQ(total, 7);
+         EXPECT_EQ(total8, 7);
+         EXPECT_EQ(CHANGEDRIVEQQ(nullptr, 1), 0);
+         EXPECT_EQ(err(), plat::kEINVAL);
+         EXPECT_EQ(CHANGEDRIVEQQ("c", 0), 0);
+         EXPECT_EQ(CHANGEDRIVEQQ("1", 1), 0);
+         EXPECT_EQ(err(), plat::kEINVAL);
+         EXPECT_EQ(MAKEDIRQQ("x", 0), 0);
+         EXPECT_EQ(LSTAT(nullptr, nullptr, 0), -1);
        }},
       {"GETDRIVEDIRQQ too short",
        [] {
@@ -548,6 +571,15 @@ TEST(BadInput, MessagesAndErrorResultsLeaveEverythingElseAlone) {
          UNPACKTIMEQQ(&bad, &f[0], &f[1], &f[2], &f[3], &f[4], &f[5]);
          for (int16_t v : f) EXPECT_EQ(v, -1);
          for (Guarded* x : {&t, &g, &text}) EXPECT_TRUE(x->intact());
+       }},
+      {"code-page routines with bad flags and code pages",
+       [] {
+         int32_t console = -4, other = 3, bad = 12345;
+         EXPECT_EQ(NLSGETENVIRONMENTCODEPAGE(&other), NLS_ERR_BAD_FLAG);
+         EXPECT_EQ(NLSSETENVIRONMENTCODEPAGE(&bad, &other), NLS_ERR_BAD_FLAG);
+         EXPECT_EQ(NLSSETENVIRONMENTCODEPAGE(&bad, &console), NLS_ERR_BAD_CODEPAGE);
+         EXPECT_EQ(NLSSETENVIRONMENTCODEPAGE(nullptr, &console), NLS_ERR_BAD_CODEPAGE);
+         EXPECT_EQ(NLSSETENVIRONMENTCODEPAGE(&bad, nullptr), NLS_ERR_BAD_FLAG);
        }},
       {"console utilities at the edges",
        [] {
