@@ -10,6 +10,7 @@ PACKAGES=(
   cmake ninja-build g++ gfortran pkg-config file binutils
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev faketime
+  clang libclang-rt-14-dev   # the libFuzzer harnesses of fuzz/
 )
 
 source "$ROOT/scripts/packages.sh"

@@ -1,8 +1,113 @@
 #!/usr/bin/env bash
-# Fresh machine to full test run: installs what is missing, builds, runs every test.
+# Fresh machine to full test run: installs what is missing, builds, runs every
+# test; then the same suite under the sanitizers and a short run of each
+# fuzzing harness.
+#
+#   scripts/test.sh                 normal suite, sanitizer suite, fuzzing (what CI runs)
+#   scripts/test.sh --normal        the normal suite only
+#   scripts/test.sh --sanitize      AddressSanitizer + UndefinedBehaviorSanitizer over the
+#                                   whole suite (build-asan/), ThreadSanitizer over the
+#                                   tests that start threads (build-tsan/)
+#   scripts/test.sh --fuzz [SECS]   each harness of fuzz/ for SECS seconds (default 20)
+#
+# Tests that cannot run under a sanitizer are listed, each with its reason,
+# in tests/sanitizers.exclude.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-source "$ROOT/scripts/setup.sh"
-echo "== testing"
-cd "$BUILD"
-ctest --output-on-failure -j "$(nproc)" --timeout 300
+JOBS="${DRAVPORT_JOBS:-$(nproc)}"
+FUZZ_SECONDS="${DRAVPORT_FUZZ_SECONDS:-20}"
+
+run_normal=0 run_sanitize=0 run_fuzz=0
+case "${1:-}" in
+  "") run_normal=1 run_sanitize=1 run_fuzz=1 ;;
+  --normal) run_normal=1 ;;
+  --sanitize) run_sanitize=1 ;;
+  --fuzz) run_fuzz=1; FUZZ_SECONDS="${2:-$FUZZ_SECONDS}" ;;
+  *) echo "usage: $0 [--normal | --sanitize | --fuzz [seconds]]" >&2; exit 2 ;;
+esac
+
+source "$ROOT/scripts/setup.sh"   # installs packages, configures and builds build/
+
+# The sanitizer and fuzzing builds: light optimisation and line tables only,
+# which build faster and still give exact stack traces.
+QUICK_FLAGS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1"
+  "-DCMAKE_Fortran_FLAGS_RELWITHDEBINFO=-O1 -g1")
+
+# The tests a sanitizer must skip, as a ctest regular expression, with the
+# reasons printed.
+excluded() {
+  local which="$1" line kind regex reason alts=()
+  while IFS= read -r line; do
+    [[ -z "$line" || "$line" == \#* ]] && continue
+    read -r kind regex reason <<<"$line"
+    [[ "$kind" == "$which" ]] || continue
+    echo "   skipped under $which: $regex ($reason)" >&2
+    alts+=("$regex")
+  done <"$ROOT/tests/sanitizers.exclude"
+  local IFS='|'
+  echo "${alts[*]}"
+}
+
+if ((run_normal)); then
+  echo "== testing"
+  (cd "$BUILD" && ctest --output-on-failure -j "$JOBS" --timeout 300)
+fi
+
+if ((run_sanitize)); then
+  ASAN_BUILD="$ROOT/build-asan"
+  echo "== AddressSanitizer + UndefinedBehaviorSanitizer: building in $ASAN_BUILD"
+  cmake -S "$ROOT" -B "$ASAN_BUILD" -G Ninja "${QUICK_FLAGS[@]}" \
+    -DDRAVPORT_SANITIZE=address,undefined -DDRAVPORT_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$ASAN_BUILD" -j "$JOBS"
+  echo "== testing under AddressSanitizer + UndefinedBehaviorSanitizer"
+  skip="$(excluded asan)"
+  (cd "$ASAN_BUILD" &&
+    ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:allocator_may_return_null=1:handle_sigfpe=0:verify_asan_link_order=0" \
+    UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+    ctest --output-on-failure -j "$JOBS" --timeout 300 ${skip:+-E "$skip"})
+
+  TSAN_BUILD="$ROOT/build-tsan"
+  # The unit tests that start threads of their own.
+  mapfile -t threaded < <(cd "$ROOT/tests/unit" &&
+    grep -l 'std::thread\|std::jthread\|pthread_create' test_*.cpp | sed 's/\.cpp$//')
+  echo "== ThreadSanitizer: building ${threaded[*]} in $TSAN_BUILD"
+  cmake -S "$ROOT" -B "$TSAN_BUILD" -G Ninja "${QUICK_FLAGS[@]}" \
+    -DDRAVPORT_SANITIZE=thread -DDRAVPORT_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$TSAN_BUILD" -j "$JOBS" --target "${threaded[@]}"
+  echo "== testing under ThreadSanitizer"
+  skip="$(excluded tsan)"
+  regex="$(printf '%s\n' "${threaded[@]}" | paste -sd'|')"
+  (cd "$TSAN_BUILD" &&
+    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:handle_sigfpe=0:allocator_may_return_null=1" \
+    ctest --output-on-failure -j "$JOBS" --timeout 300 -L "^($regex)$" ${skip:+-E "$skip"})
+fi
+
+if ((run_fuzz)); then
+  FUZZ_BUILD="$ROOT/build-fuzz"
+  echo "== fuzzing harnesses: building in $FUZZ_BUILD (clang)"
+  CC=clang CXX=clang++ cmake -S "$ROOT" -B "$FUZZ_BUILD" -G Ninja "${QUICK_FLAGS[@]}" \
+    -DDRAVPORT_FUZZ=ON -DDRAVPORT_BUILD_TESTS=OFF -DDRAVPORT_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$FUZZ_BUILD" -j "$JOBS" --target fuzzers
+  for harness in "$FUZZ_BUILD"/fuzz/fuzz_*; do
+    [[ -x "$harness" ]] || continue
+    name="$(basename "$harness")"
+    corpus="$ROOT/fuzz/corpus/$name"
+    work="$FUZZ_BUILD/fuzz/work/$name"
+    mkdir -p "$work" "$FUZZ_BUILD/fuzz/artifacts"
+    echo "== fuzzing $name for ${FUZZ_SECONDS}s"
+    # New inputs go to a work directory; the committed corpus is only read.
+    log="$FUZZ_BUILD/fuzz/$name.log"
+    if ! (cd "$FUZZ_BUILD/fuzz" &&
+      ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+      "$harness" -max_total_time="$FUZZ_SECONDS" -max_len=8192 -timeout=10 -rss_limit_mb=1024 \
+        -print_final_stats=1 -artifact_prefix="$FUZZ_BUILD/fuzz/artifacts/$name-" \
+        "$work" "$corpus") >"$log" 2>&1; then
+      tail -n 60 "$log"
+      echo "!! $name failed: the input is in $FUZZ_BUILD/fuzz/artifacts/" >&2
+      exit 1
+    fi
+    grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units)' "$log" || true
+  done
+fi
+echo "== all passed"

@@ -62,7 +62,11 @@ DRAVPORT_ENTRY std::int32_t FOR_SET_FPE(const std::int32_t* new_settings) {
 
 DRAVPORT_ENTRY void MATHERRQQ(const char* name, const std::int16_t* length, std::int16_t* info,
                               std::int16_t* retcode) {
-  (void)length;  // not read: the name ends at its zero byte
+  // The name ends at its zero byte. One without a zero ends at the length
+  // the caller gave, when it gave a usable one (shorter than the limit),
+  // and at the limit otherwise: never past the caller's text.
+  int limit = kNameLimit;
+  if (dravport::abi::present(length) && *length > 0 && *length < kNameLimit) limit = *length;
   std::int16_t type = info[0];
   const char* type_name = "Unknown error";
   if (type >= 1 && type <= 6) {
@@ -70,8 +74,8 @@ DRAVPORT_ENTRY void MATHERRQQ(const char* name, const std::int16_t* length, std:
   } else {
     info[0] = 0;
   }
-  const void* end = std::memchr(name, '\0', kNameLimit);
-  int shown = end ? static_cast<int>(static_cast<const char*>(end) - name) : kNameLimit;
+  int shown = 0;
+  while (shown < limit && name[shown] != '\0') ++shown;
   std::printf(" %.*s: %s\n", shown, name, type_name);
   *retcode = 0;
 }

@@ -54,6 +54,8 @@ program nls
   write(*,'(a,i0,a,8(1x,i0))') 'back ', n, ':', (iachar(sjis(i:i)), i = 1, 8)
   n = mbconvertunicodetomb(units(1:4), sjis(1:3))
   write(*,'(a,i0)') 'too short ', n
+  ! The arrays the enumerations gave are the program's to free.
+  deallocate(locales, codepages)
 
 contains
 

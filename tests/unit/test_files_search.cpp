@@ -181,6 +181,39 @@ TEST(Getfileinfoqq, EndedSearchesGiveTheirHandlesBack) {
   EXPECT_LE(open_descriptors(), before + 1);
 }
 
+TEST(Getfileinfoqq, AbandonedSearchesHoldNoDescriptor) {
+  TempTree t;
+  t.file("a.dat");
+  t.file("b.dat");
+  InDirectory in(t.root());
+  int before = open_descriptors();
+  for (int i = 0; i < 2000; ++i) {
+    file_info f;
+    std::int32_t handle = -1;
+    GETFILEINFOQQ("*.dat", &f, &handle, 5);  // the first entry, then the caller stops
+    ASSERT_GE(handle, 0);
+  }
+  EXPECT_LE(open_descriptors(), before + 1);
+}
+
+TEST(Getfileinfoqq, ASearchGoesOnAfterTheCurrentDirectoryChanges) {
+  TempTree t;
+  t.file("a.dat");
+  t.file("b.dat");
+  t.dir("elsewhere");
+  InDirectory in(t.root());
+  file_info f;
+  std::int32_t handle = -1;
+  std::set<std::string> seen;
+  GETFILEINFOQQ("*.dat", &f, &handle, 5);
+  seen.insert(name_of(f));
+  ASSERT_EQ(CHDIR("elsewhere", 9), 0);
+  GETFILEINFOQQ("*.dat", &f, &handle, 5);
+  EXPECT_GE(handle, 0);
+  seen.insert(name_of(f));
+  EXPECT_EQ(seen, (std::set<std::string>{"a.dat", "b.dat"}));
+}
+
 TEST(Findfileqq, SearchPathsAndResults) {
   TempTree t;
   t.file("one/other.txt");

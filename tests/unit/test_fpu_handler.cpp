@@ -353,3 +353,28 @@ TEST(IeeeHandlerTrap, AnX87StoreReportedLaterLeavesTheStackBalanced) {
 }
 
 }  // namespace
+
+// A flag raised by IEEE_FLAGS is pending in the x87 unit with an
+// instruction address that names no instruction (the saved-state format
+// keeps only its low 32 bits). When a handler then unmasks it, the next x87
+// instruction traps: the procedure is called and the program goes on, and
+// the trap never reads code at that address.
+TEST(IeeeHandlerTrap, AFlagRaisedByIeeeFlagsTrapsWithoutAnInstructionBehindIt) {
+  struct Case {
+    const char* exception;
+    const char* out;
+  };
+  const Case cases[] = {{"inexact", "P(8, 86)\nend\n"}, {"overflow", "P(8, 84)\nend\n"}, {"invalid", "P(8, 81)\nend\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.exception);
+    in_child(
+        [&] {
+          x87_multiply(2.0L, 3.0L);  // some x87 arithmetic has run before
+          ieee_flags("set", "exception", c.exception);
+          handler("set", c.exception, P);
+          x87_multiply(2.0L, 3.0L);
+          std::printf("end\n");
+        },
+        c.out);
+  }
+}

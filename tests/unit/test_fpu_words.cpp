@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <thread>
 
 #include "support/child.h"
@@ -158,6 +159,16 @@ TEST(Matherrqq, ANameWithoutZeroIsCutAt64Characters) {
     MATHERRQQ(name.data(), &length, &info, &retcode);
   });
   EXPECT_EQ(r.out, " " + std::string(64, 'n') + ": Overflow error\n");
+}
+
+TEST(Matherrqq, ANameWithoutZeroEndsAtItsLength) {
+  // Exactly the caller's four bytes: nothing after them is read.
+  auto r = run_in_child([] {
+    std::unique_ptr<char[]> name(new char[4]{'s', 'q', 'r', 't'});
+    std::int16_t info = 1, retcode = 1, length = 4;
+    MATHERRQQ(name.get(), &length, &info, &retcode);
+  });
+  EXPECT_EQ(r.out, " sqrt: Domain error\n");
 }
 
 class SavedState : public FpTest {};

@@ -304,12 +304,14 @@ struct Entry {
   std::uint64_t size = 0;
 };
 
+// A directory search: the names that matched when it was opened, read at
+// once so that the directory's descriptor is closed before the search
+// returns. A search its caller never finishes then holds memory only, not
+// one of the process's descriptors.
 struct Search {
-  DIR* dir = nullptr;
-  std::string pattern;
-  ~Search() {
-    if (dir) ::closedir(dir);
-  }
+  std::string dir;                 // absolute, ending in '/'
+  std::vector<std::string> names;  // the matching names, in directory order
+  std::size_t next = 0;
 };
 
 // Opens the search for a pattern. Returns null with the Win32 error set.
@@ -321,33 +323,48 @@ std::unique_ptr<Search> open_search(const char* pattern) {
     return nullptr;
   }
   std::size_t slash = native.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : native.substr(0, slash + 1);
-  auto s = std::make_unique<Search>();
-  s->pattern = slash == std::string::npos ? native : native.substr(slash + 1);
-  if (s->pattern.empty()) {
+  std::string dir = slash == std::string::npos ? "./" : native.substr(0, slash + 1);
+  std::string wanted = slash == std::string::npos ? native : native.substr(slash + 1);
+  if (wanted.empty()) {
     SetLastError(kErrorFileNotFound);
     return nullptr;
   }
-  s->dir = ::opendir(dir.c_str());
-  if (s->dir == nullptr) {
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) {
     int e = errno;
     SetLastError(e == ENOENT || e == ENOTDIR ? kErrorPathNotFound : win32_error(e, dir));
     return nullptr;
   }
+  auto s = std::make_unique<Search>();
+  // Later steps find the entries by absolute name, whatever the current
+  // directory is by then.
+  if (dir[0] != '/') {
+    char cwd[PATH_MAX];
+    if (::getcwd(cwd, sizeof cwd) == nullptr) {
+      ::closedir(d);
+      SetLastError(kErrorPathNotFound);
+      return nullptr;
+    }
+    dir = std::string(cwd) + "/" + dir;
+  }
+  s->dir = dir;
+  while (struct dirent* e = ::readdir(d))
+    if (matches(wanted, e->d_name)) s->names.emplace_back(e->d_name);
+  ::closedir(d);
   return s;
 }
 
 // The next matching entry. False (last error 18) at the end of the list.
 bool next_entry(Search& s, Entry& e) {
-  int fd = ::dirfd(s.dir);
-  while (struct dirent* d = ::readdir(s.dir)) {
-    if (!matches(s.pattern, d->d_name)) continue;
+  while (s.next < s.names.size()) {
+    const std::string& name = s.names[s.next++];
+    std::string full = s.dir + name;
     struct statx sx;
     unsigned mask = STATX_BASIC_STATS | STATX_BTIME;
-    if (::statx(fd, d->d_name, 0, mask, &sx) != 0 &&
-        ::statx(fd, d->d_name, AT_SYMLINK_NOFOLLOW, mask, &sx) != 0)
+    if (::statx(AT_FDCWD, full.c_str(), 0, mask, &sx) != 0 &&
+        ::statx(AT_FDCWD, full.c_str(), AT_SYMLINK_NOFOLLOW, mask, &sx) != 0)
       continue;  // gone since it was listed
-    e.name = d->d_name;
+    e.name = name;
     e.attributes = 0;
     bool dots = e.name == "." || e.name == "..";
     if (S_ISDIR(sx.stx_mode)) e.attributes |= kAttrDirectory;

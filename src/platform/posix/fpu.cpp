@@ -3,9 +3,12 @@
 #include "platform/fpu.h"
 
 #include <signal.h>
+#include <sys/uio.h>
 #include <ucontext.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/errors.h"
@@ -267,22 +270,25 @@ struct X87Instruction {
   std::uint8_t modrm;
 };
 
-bool decode_x87(const std::uint8_t* code, X87Instruction& insn) {
+// Decodes the x87 instruction in the size bytes at code. False when they
+// do not hold a whole one.
+bool decode_x87(const std::uint8_t* code, std::size_t size, X87Instruction& insn) {
   std::size_t i = 0;
-  while (i < 15) {
+  while (i < 15 && i < size) {
     std::uint8_t b = code[i];
     bool legacy = b == 0x66 || b == 0x67 || b == 0xF2 || b == 0xF3 || b == 0x2E || b == 0x36 ||
                   b == 0x3E || b == 0x26 || b == 0x64 || b == 0x65;
     if (!legacy && (b & 0xF0) != 0x40) break;  // 0x40..0x4F: REX
     ++i;
   }
-  if (i >= 15 || code[i] < 0xD8 || code[i] > 0xDF) return false;
+  if (i >= 15 || i + 2 > size || code[i] < 0xD8 || code[i] > 0xDF) return false;
   insn.opcode = code[i];
   insn.modrm = code[i + 1];
   std::size_t n = i + 2;
   unsigned mod = insn.modrm >> 6, rm = insn.modrm & 7;
   if (mod != 3) {
     if (rm == 4) {
+      if (n >= size) return false;
       std::uint8_t sib = code[n++];
       if (mod == 0 && (sib & 7) == 5) n += 4;
     }
@@ -292,6 +298,33 @@ bool decode_x87(const std::uint8_t* code, X87Instruction& insn) {
   }
   insn.length = n;
   return true;
+}
+
+// Copies the code bytes at address into buf (at most size): the count
+// copied, 0 when none can be read. The address the x87 unit keeps for the
+// instruction that raised an exception need not name one: a state loaded
+// with fldenv or frstor (IEEE_FLAGS raises flags that way, and so does a
+// program's fesetenv) holds only its low 32 bits. Such an address is not
+// read at all; any other is read with a call that fails rather than faults
+// where nothing is mapped. errno is left as the interrupted thread had it.
+std::size_t read_code(std::uintptr_t address, std::uintptr_t reporting, std::uint8_t* buf, std::size_t size) {
+  constexpr std::uintptr_t kHigh = ~std::uintptr_t{0xFFFFFFFF};
+  if (address == 0 || ((address & kHigh) == 0 && (reporting & kHigh) != 0)) return 0;
+  int saved = errno;
+  iovec local{buf, size}, remote{reinterpret_cast<void*>(address), size};
+  ssize_t got = ::process_vm_readv(::getpid(), &local, 1, &remote, 1, 0);
+  std::size_t n = 0;
+  if (got > 0) {
+    n = static_cast<std::size_t>(got);
+  } else if (got < 0 && errno != EFAULT) {
+    // The call is not available here: the address is a whole 64-bit one,
+    // so it names code of this process; its page is read, not the next.
+    std::size_t to_page_end = 4096 - (address & 4095);
+    n = size < to_page_end ? size : to_page_end;
+    std::memcpy(buf, reinterpret_cast<const void*>(address), n);
+  }
+  errno = saved;
+  return n;
 }
 
 bool stores_to_memory(const X87Instruction& insn) {
@@ -395,7 +428,9 @@ void resume_x87(ucontext_t* uc, const TrapKind& trap) {
   auto raising = static_cast<std::uintptr_t>(fp->rip);
   auto reporting = static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[REG_RIP]);
   X87Instruction insn{};
-  if (raising == 0 || !decode_x87(reinterpret_cast<const std::uint8_t*>(raising), insn)) return;
+  std::uint8_t code[24];
+  std::size_t n = read_code(raising, reporting, code, sizeof code);
+  if (n == 0 || !decode_x87(code, n, insn)) return;
   bool before_computing = trap.code == kFpeInvalid || trap.code == kFpeZeroDivide || trap.code == kFpeDenormal;
   if ((before_computing || stores_to_memory(insn)) && raising + insn.length == reporting) {
     uc->uc_mcontext.gregs[REG_RIP] = static_cast<greg_t>(raising);

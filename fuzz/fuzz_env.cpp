@@ -1,0 +1,73 @@
+// Environment: GETENVQQ, SETENVQQ, SCANENV and NT_resolve with any names,
+// values and patterns. The process's environment is put back to a small
+// known set every few hundred runs so that it does not grow without end.
+#include <dravport.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "fuzz_input.h"
+
+using fuzzing::Chars;
+using fuzzing::Input;
+
+namespace {
+
+void reset_environment() {
+  clearenv();
+  setenv("PATH", "/usr/bin:/bin", 1);
+  setenv("HOME", "/nonexistent", 1);
+  setenv("FUZZ_ONE", "1", 1);
+  setenv("FUZZ_LONG", std::string(5000, 'v').c_str(), 1);
+  setenv("fuzz_lower", "x", 1);
+  setenv("MiXeD", "", 1);
+}
+
+void get(Input& in) {
+  Chars name(in.text());
+  Chars value(in.length(), 'X');
+  GETENVQQ(name.data(), value.data(), name.size(), value.size());
+}
+
+void set(Input& in) {
+  Chars text(in.text());
+  SETENVQQ(text.data(), text.size());
+}
+
+void scan(Input& in) {
+  Chars pattern(in.text());
+  Chars name(in.length(), 'X'), value(in.length(), 'X');
+  int calls = 1 + in.byte() % 8;
+  for (int i = 0; i < calls; ++i)
+    SCANENV(pattern.data(), name.data(), value.data(), pattern.size(), name.size(), value.size());
+}
+
+void resolve(Input& in) {
+  auto entry = fuzzing::c_string(in.text());
+  auto pattern = fuzzing::c_string(in.text());
+  std::size_t n = std::strlen(entry.get());
+  std::unique_ptr<char[]> before(new char[n + 1]), after(new char[n + 1]);
+  NT_resolve(entry.get(), before.get(), pattern.get(), after.get());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  reset_environment();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static unsigned runs = 0;
+  if (++runs % 256 == 0) reset_environment();
+  Input in(data, size);
+  while (!in.empty()) {
+    switch (in.byte() % 4) {
+      case 0: get(in); break;
+      case 1: set(in); break;
+      case 2: scan(in); break;
+      case 3: resolve(in); break;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,87 @@
+// Turns a fuzzer's bytes into the arguments of a Fortran call: hidden
+// lengths from 0 to far past every fixed buffer of the library, texts with
+// any bytes, and each CHARACTER argument in a heap block of exactly its
+// hidden length, so that AddressSanitizer sees any byte read or written
+// beyond it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace fuzzing {
+
+class Input {
+ public:
+  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+  bool empty() const { return pos_ >= size_; }
+
+  std::uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+
+  std::int32_t i32() {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= std::uint32_t{byte()} << (8 * i);
+    return static_cast<std::int32_t>(v);
+  }
+
+  // A length: mostly short, sometimes at or just past the bounds the
+  // library keeps (255, 256, 260, 1023, 1024, 4096, 32767, 65535).
+  std::size_t length() {
+    std::uint8_t b = byte();
+    if (b < 200) return b % 80;
+    static const std::size_t kEdges[] = {255, 256, 260, 1023, 1024, 4096, 32767, 65535};
+    std::size_t edge = kEdges[b % 8];
+    return edge + (byte() % 5) - 2;
+  }
+
+  // The next text of n bytes: the input's bytes up to a 0xFF separator (or
+  // its end), then blanks or a repeated byte up to n.
+  std::string text(std::size_t n) {
+    std::string s;
+    s.reserve(n);
+    while (s.size() < n && pos_ < size_ && data_[pos_] != 0xFF) s.push_back(static_cast<char>(data_[pos_++]));
+    if (pos_ < size_ && data_[pos_] == 0xFF) ++pos_;
+    char fill = s.empty() ? ' ' : (s.size() % 2 ? ' ' : s.back());
+    s.resize(n, fill);
+    return s;
+  }
+
+  // A text with a length drawn by length().
+  std::string text() { return text(length()); }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t pos_ = 0;
+};
+
+// A CHARACTER argument in a block of exactly its length.
+class Chars {
+ public:
+  explicit Chars(const std::string& s) : n_(s.size()), p_(new char[n_ ? n_ : 1]) {
+    if (n_) std::memcpy(p_.get(), s.data(), n_);
+  }
+  // An output of n bytes, filled with a byte the routine must overwrite or keep.
+  explicit Chars(std::size_t n, char fill) : n_(n), p_(new char[n ? n : 1]) { std::memset(p_.get(), fill, n ? n : 1); }
+  char* data() { return p_.get(); }
+  std::size_t size() const { return n_; }
+
+ private:
+  std::size_t n_;
+  std::unique_ptr<char[]> p_;
+};
+
+// A zero-terminated text in a block of exactly its length plus one.
+inline std::unique_ptr<char[]> c_string(const std::string& s) {
+  std::size_t n = s.find('\0');
+  if (n == std::string::npos) n = s.size();
+  std::unique_ptr<char[]> p(new char[n + 1]);
+  std::memcpy(p.get(), s.data(), n);
+  p[n] = '\0';
+  return p;
+}
+
+}  // namespace fuzzing
