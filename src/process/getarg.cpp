@@ -10,31 +10,44 @@
 
 namespace {
 
+// The failures print their message, and most set errno; out is untouched.
+[[gnu::cold]] long bad_index() {
+  std::fprintf(stderr, "GETARG: bad index argument\n");
+  plat::set_errno(plat::kERANGE);
+  return -1;
+}
+
+[[gnu::cold]] long out_of_range(long n) {
+  std::fprintf(stderr, "GETARG: argument index (%ld) out of range\n", n);
+  plat::set_errno(plat::kERANGE);
+  return -1;
+}
+
+[[gnu::cold]] long not_found() {
+  std::fprintf(stderr, "GETARG: argument not found\n");
+  return -1;
+}
+
+[[gnu::cold]] long no_space(long n) {
+  std::fprintf(stderr, "GETARG: not enough space to hold the %ld argument\n", n);
+  plat::set_errno(plat::kERANGE);
+  return -1;
+}
+
 // Copies argument n into out, blank-filled. Returns the argument's length,
-// or -1 after printing the failure's message (and setting errno where the
-// failure calls for it); out is then untouched.
+// or -1 after reporting the failure.
 long fetch_argument(bool have_index, long n, char* out, dravport::abi::charlen len) {
-  if (!have_index || n < 0) {
-    std::fprintf(stderr, "GETARG: bad index argument\n");
-    plat::set_errno(plat::kERANGE);
-    return -1;
-  }
-  if (n >= rt::xargc()) {
-    std::fprintf(stderr, "GETARG: argument index (%ld) out of range\n", n);
-    plat::set_errno(plat::kERANGE);
-    return -1;
-  }
-  const char* text = rt::xargv()[n];
-  if (text == nullptr) {
-    std::fprintf(stderr, "GETARG: argument not found\n");
-    return -1;
-  }
+  if (!have_index || n < 0) [[unlikely]]
+    return bad_index();
+  const rt::Arguments args = rt::arguments();
+  if (n >= args.argc) [[unlikely]]
+    return out_of_range(n);
+  const char* text = args.argv[n];
+  if (text == nullptr) [[unlikely]]
+    return not_found();
   std::size_t size = std::strlen(text);
-  if (size > len) {
-    std::fprintf(stderr, "GETARG: not enough space to hold the %ld argument\n", n);
-    plat::set_errno(plat::kERANGE);
-    return -1;
-  }
+  if (size > len) [[unlikely]]
+    return no_space(n);
   dravport::abi::store_blank_filled(out, len, text, size);
   return static_cast<long>(size);
 }

@@ -16,6 +16,12 @@ namespace rt {
 // name. Ready before the host program's main runs. An entry may be null.
 int xargc();
 char* const* xargv();
+// Both at once.
+struct Arguments {
+  int argc;
+  char* const* argv;
+};
+Arguments arguments();
 
 // Replaces the argument vector that xargc/xargv report (the vector is not
 // copied and must outlive its use). For hosts that hand the program a

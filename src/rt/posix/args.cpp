@@ -71,6 +71,11 @@ char* const* xargv() {
   return g_argv;
 }
 
+Arguments arguments() {
+  ensure();
+  return {g_argc, g_argv};
+}
+
 void set_arguments(int argc, char* const* argv) {
   g_argc = argc;
   g_argv = argv;

@@ -15,6 +15,8 @@ int xargc() { return g_argc >= 0 ? g_argc : __argc; }
 
 char* const* xargv() { return g_argc >= 0 ? g_argv : __argv; }
 
+Arguments arguments() { return {xargc(), xargv()}; }
+
 void set_arguments(int argc, char* const* argv) {
   g_argc = argc;
   g_argv = argv;
