@@ -9,7 +9,7 @@ BUILD="${DRAVPORT_BUILD_DIR:-$ROOT/build}"
 PACKAGES=(
   cmake ninja-build g++ gfortran pkg-config file binutils
   libgtest-dev libgmock-dev libbenchmark-dev
-  libicu-dev faketime
+  libicu-dev faketime tzdata
   clang libclang-rt-14-dev   # the libFuzzer harnesses of fuzz/
 )
 
