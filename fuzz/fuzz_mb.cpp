@@ -30,16 +30,16 @@ void navigate(Input& in) {
 }
 
 void search(Input& in) {
-  // The searches cost the string's length times the set's or substring's:
-  // a set of 300 bytes is past every bound and keeps a run short.
+  // The substring stops at 300 bytes, past every bound, to keep a run
+  // short; the scans' set is read once, so it takes any length drawn.
   Chars s(in.text());
-  std::size_t m = in.length();
-  Chars t(in.text(m < 300 ? m : 300));
+  const std::string set_text = in.text();
+  Chars set(set_text), t(set_text.substr(0, 300));
   int32_t back = in.byte() & 1;
   const int32_t* b = (in.byte() & 1) ? &back : nullptr;
   MBINDEX(s.data(), t.data(), b, s.size(), t.size());
-  MBSCAN(s.data(), t.data(), b, s.size(), t.size());
-  MBVERIFY(s.data(), t.data(), b, s.size(), t.size());
+  MBSCAN(s.data(), set.data(), b, s.size(), set.size());
+  MBVERIFY(s.data(), set.data(), b, s.size(), set.size());
 }
 
 void compare(Input& in) {

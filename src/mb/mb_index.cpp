@@ -2,8 +2,10 @@
 // characters, lead bytes, lengths, and searches that never land inside a
 // double-byte character. Lead bytes are those of the console input code
 // page, read at every call.
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "dravport.h"
 #include "frame/abi.h"
@@ -65,21 +67,47 @@ void walk(const LeadBytes& lead, const char* string, std::size_t len, Visit visi
   }
 }
 
-// Whether the character at c (one byte, or two when pair) is in set,
-// walking the set character by character.
-bool in_set(const LeadBytes& lead, const char* c, bool pair, const char* set, std::size_t set_len) {
-  std::size_t k = 0;
-  while (k < set_len) {
-    if (lead(set[k])) {
-      if (pair && k + 1 < set_len && set[k] == c[0] && set[k + 1] == c[1]) return true;
+// The characters of a set, walked once from its first byte (every lead
+// byte with the byte after it), so that the membership of a character
+// costs the same whatever the set's length. A lead byte ending the set has
+// no trail and holds no character.
+class CharSet {
+ public:
+  CharSet(const LeadBytes& lead, const char* set, std::size_t set_len) {
+    std::size_t k = 0;
+    while (k < set_len) {
+      auto b = static_cast<std::uint8_t>(set[k]);
+      if (!lead(set[k])) {
+        single_[b] = true;
+        ++k;
+        continue;
+      }
+      if (k + 1 < set_len) {
+        if (row_of_[b] == 0) {
+          rows_.emplace_back();
+          row_of_[b] = static_cast<std::uint16_t>(rows_.size());
+        }
+        auto t = static_cast<std::uint8_t>(set[k + 1]);
+        rows_[row_of_[b] - 1][t >> 6] |= std::uint64_t{1} << (t & 63);
+      }
       k += 2;
-      continue;
     }
-    if (!pair && set[k] == c[0]) return true;
-    ++k;
   }
-  return false;
-}
+  // Whether the character at c (one byte, or two when pair) is in the set.
+  bool holds(const char* c, bool pair) const {
+    auto a = static_cast<std::uint8_t>(c[0]);
+    if (!pair) return single_[a];
+    if (row_of_[a] == 0) return false;
+    auto t = static_cast<std::uint8_t>(c[1]);
+    return (rows_[row_of_[a] - 1][t >> 6] >> (t & 63)) & 1;
+  }
+
+ private:
+  bool single_[256] = {};
+  // For each lead byte, 1 + the index of the row of its trail bytes, or 0.
+  std::uint16_t row_of_[256] = {};
+  std::vector<std::array<std::uint64_t, 4>> rows_;
+};
 
 // The walk of MBSCAN (wanted true) and MBVERIFY (wanted false): the
 // position of the first (with back: the last) character whose membership
@@ -89,10 +117,11 @@ std::int32_t scan(const char* string, const char* set, const std::int32_t* back,
   if (string == nullptr || len < 1) return 0;
   if (set == nullptr) set_len = 0;
   LeadBytes lead;
+  const CharSet members(lead, set, set_len);
   bool last = back_of(back);
   std::int32_t found = 0;
   walk(lead, string, len, [&](std::size_t k, bool pair) {
-    if (in_set(lead, string + k, pair, set, set_len) != wanted) return true;
+    if (members.holds(string + k, pair) != wanted) return true;
     found = static_cast<std::int32_t>(k + 1);
     return last;
   });

@@ -167,6 +167,64 @@ TEST_F(ShiftJis, ScanAndVerifyTakeCharactersOfStringAndSet) {
   }
 }
 
+// A plain scan to hold MBSCAN and MBVERIFY against: the characters of
+// STRING and of SET both come from a walk from the first byte (a lead byte
+// that is not the last byte takes the next byte as its trail), and each
+// character of STRING is looked for by walking the whole SET.
+std::int32_t reference_scan(const std::string& s, const std::string& set, bool back, bool wanted) {
+  auto lead = [](char b) { return MBLEAD(&b, 1) != 0; };
+  auto in_set = [&](std::size_t k, bool pair) {
+    for (std::size_t j = 0; j < set.size();) {
+      bool set_pair = lead(set[j]);
+      if (set_pair) {
+        if (pair && j + 1 < set.size() && set[j] == s[k] && set[j + 1] == s[k + 1]) return true;
+      } else if (!pair && set[j] == s[k]) {
+        return true;
+      }
+      j += set_pair ? 2 : 1;
+    }
+    return false;
+  };
+  std::int32_t found = 0;
+  for (std::size_t k = 0; k < s.size();) {
+    bool pair = lead(s[k]) && k + 1 < s.size();
+    if (in_set(k, pair) == wanted) {
+      found = static_cast<std::int32_t>(k + 1);
+      if (!back) break;
+    }
+    k += pair ? 2 : 1;
+  }
+  return found;
+}
+
+// Many fixed pseudo-random strings and sets over few bytes, so that matches
+// are common: ASCII, Shift-JIS lead bytes, trail bytes that look like ASCII
+// or like lead bytes, and zero. Lone lead bytes turn up at either end.
+void expect_scans_match_reference() {
+  const char bytes[] = {'A', 'b', ' ', '\0', '\x41', '\x82', '\x83', '\x88', '\x9f', '\xa0', '\xe0', '\xfc'};
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 16;
+  };
+  auto text = [&](std::size_t max) {
+    std::string t(next() % (max + 1), ' ');
+    for (char& c : t) c = bytes[next() % sizeof bytes];
+    return t;
+  };
+  const std::int32_t kFalse = 0;
+  for (int round = 0; round < 3000; ++round) {
+    const std::string s = text(12), set = text(round % 10 == 0 ? 200 : 8);
+    for (const std::int32_t* back : {static_cast<const std::int32_t*>(nullptr), kOmitted, &kFalse, &kTrue}) {
+      bool b = back == &kTrue;
+      ASSERT_EQ(scan(s, set, back), reference_scan(s, set, b, true)) << "round " << round << " back " << b;
+      ASSERT_EQ(verify(s, set, back), reference_scan(s, set, b, false)) << "round " << round << " back " << b;
+    }
+  }
+}
+
+TEST_F(ShiftJis, ScanAndVerifyMatchAPlainScan) { expect_scans_match_reference(); }
+
 TEST_F(SingleByte, EveryByteIsACharacter) {
   EXPECT_EQ(MBLEAD("\x82", 1), 0);
   EXPECT_EQ(MBCURMAX(), 1);
@@ -178,6 +236,8 @@ TEST_F(SingleByte, EveryByteIsACharacter) {
   EXPECT_EQ(verify("abcabc", "ab"), 3);
   EXPECT_EQ(verify("abcabc", "bc", &kTrue), 4);
 }
+
+TEST_F(SingleByte, ScanAndVerifyMatchAPlainScan) { expect_scans_match_reference(); }
 
 TEST(Compare, SixRoutinesMapOneComparison) {
   using Fn = std::int32_t (*)(const char*, const char*, const std::int32_t*, std::size_t, std::size_t);
