@@ -42,6 +42,7 @@ set(DRAVPORT_UNIT_TESTS_LINUX_ONLY
   test_console_terminal   # drives the keyboard through a pseudo-terminal
   test_units_tty          # terminal names of units on a pseudo-terminal
   test_files_platform     # the Linux file layer: drive letters mapped to directories, renaming without replacing
+  test_soak               # counts the C library's heap (mallinfo2) and the process's descriptors
 )
 # Files that test routines Windows has too, but are written against POSIX
 # calls (setenv, mkdtemp, fork and wait, pseudo-terminals, the password
@@ -54,6 +55,7 @@ set(DRAVPORT_UNIT_TESTS_POSIX_FIXTURES
   test_process_environment                              # setenv, clearenv
   test_process_identity                                 # the password database
   test_units test_units_status                          # pseudo-terminals, chown
+  test_bad_input                                        # setenv, /bin/sh as the file a search finds
 )
 add_library(dravport_test_support STATIC unit/support/child_win32.cpp)
 target_include_directories(dravport_test_support PUBLIC unit)

@@ -47,6 +47,6 @@ program robust
   old = ieee_handler('set', 'overflow', on_trap)
   c = a * b
   write(*, '(a,f4.1)') 'went on with ', real(c, 8)
-  old = ieee_handler('clear', 'all', 0_8)
+  old = ieee_handler('clear', 'all', 0_c_intptr_t)
   write(*, '(a)') 'the program ends normally'
 end program robust

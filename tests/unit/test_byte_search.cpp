@@ -14,6 +14,10 @@
 #include "frame/byte_search.h"
 #include "platform/codepage.h"
 
+#ifdef _WIN32
+extern "C" int __attribute__((stdcall)) AllocConsole();
+#endif
+
 namespace {
 
 const unsigned char* bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
@@ -118,6 +122,13 @@ TEST(ByteSearch, FirstAndLastOccurrenceAgainstThePlainSearch) {
 // MBINDEX in Shift-JIS: the occurrences whose start the walk over the
 // characters reaches, against a plain walk.
 TEST(ByteSearch, MbindexCountsOnlyOccurrencesThatBeginACharacter) {
+#ifdef _WIN32
+  // The console code page is the console's: a test run with its output in
+  // a pipe has none until it makes one. Wine run without a display makes
+  // none, and then no code page can be set: the walk is not checked there.
+  if (!plat::SetConsoleCP(plat::GetConsoleCP())) AllocConsole();
+  if (!plat::SetConsoleCP(plat::GetConsoleCP())) GTEST_SKIP() << "no console whose code page could be set";
+#endif
   const std::uint32_t saved = plat::GetConsoleCP();
   ASSERT_TRUE(plat::SetConsoleCP(932));
   auto lead = [](char b) {

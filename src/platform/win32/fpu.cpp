@@ -41,6 +41,35 @@ void frstor(const FpState* state) { asm volatile("frstor %0" : : "m"(state->imag
 namespace {
 using CrtHandler = void (*)(int);
 FpeHandler as_fpe(CrtHandler h) { return reinterpret_cast<FpeHandler>(h); }
+
+struct ExceptionRecord {
+  std::uint32_t ExceptionCode, ExceptionFlags;
+  ExceptionRecord* Next;
+  void* ExceptionAddress;
+};
+struct ExceptionPointers {
+  ExceptionRecord* record;
+  void* context;
+};
+using VectoredHandler = long(__attribute__((stdcall))*)(ExceptionPointers*);
+extern "C" void* __attribute__((stdcall)) AddVectoredExceptionHandler(unsigned long first, VectoredHandler handler);
+
+constexpr long kContinueSearch = 0;
+constexpr std::uint32_t kIntegerDivideByZero = 0xC0000094u;
+
+// An integer division by zero is not a floating-point exception, but the C
+// run-time hands it to the SIGFPE handler; on return the division runs
+// again and traps again, without end. Seen first, it puts the default
+// action back, so that it ends the process as a trap without a handler does.
+long __attribute__((stdcall)) on_exception(ExceptionPointers* info) {
+  if (info->record->ExceptionCode == kIntegerDivideByZero) ::signal(SIGFPE, SIG_DFL);
+  return kContinueSearch;
+}
+
+void add_division_handler() {
+  static const bool added = AddVectoredExceptionHandler(1, on_exception) != nullptr;
+  (void)added;
+}
 }  // namespace
 
 FpeHandler sigfpe_default() { return as_fpe(SIG_DFL); }
@@ -52,6 +81,7 @@ FpeHandler signal(int sig, FpeHandler handler) {
     errno = EINVAL;
     return sigfpe_error();
   }
+  add_division_handler();
   // The C run-time passes the exception's code as a second argument.
   return as_fpe(::signal(SIGFPE, reinterpret_cast<CrtHandler>(handler)));
 }
