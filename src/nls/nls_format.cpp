@@ -16,18 +16,6 @@ namespace {
 
 constexpr std::int32_t kNoUserOverride = static_cast<std::int32_t>(0x80000000u);
 
-// The system's answer as the routine's result: the text's length, the rest
-// of the output blank-filled; -87 when the system refused.
-std::int32_t finish(int got, char* out, abi::charlen len) {
-  if (got == 0) {
-    plat::GetLastError();
-    return kCallFailed;
-  }
-  std::size_t n = static_cast<std::size_t>(got - 1);  // the terminating zero's place
-  if (n < len) std::memset(out + n, ' ', len - n);
-  return static_cast<std::int32_t>(n);
-}
-
 using NumberCall = int (*)(plat::LCID, std::uint32_t, const char*, char*, int);
 
 std::int32_t format_number(NumberCall call, char* out, const char* in, std::uint32_t flags, abi::charlen out_len,
@@ -39,7 +27,7 @@ std::int32_t format_number(NumberCall call, char* out, const char* in, std::uint
     LockedLocale locked;
     got = call(locked.lcid(), flags, text, out, as_size(out_len));
   }
-  return finish(got, out, out_len);
+  return finish_text(got, out, out_len);
 }
 
 // The calendar fields of a time value, with no time-zone shift.
@@ -85,7 +73,7 @@ std::int32_t format_moment(DateCall call, char* out, const std::int32_t* intime,
     if (have_time) t = calendar_of(*intime);
     got = call(locked.lcid(), f, have_time ? &t : nullptr, nullptr, out, as_size(out_len));
   }
-  return finish(got, out, out_len);
+  return finish_text(got, out, out_len);
 }
 
 int number_call(plat::LCID l, std::uint32_t f, const char* v, char* o, int n) {

@@ -57,6 +57,13 @@ bool trimmed_64(const char* text, std::size_t length, char (&buffer)[64]) {
 
 int as_size(std::size_t length) { return length > INT_MAX ? INT_MAX : static_cast<int>(length); }
 
+std::int32_t finish_text(int got, char* out, std::size_t len) {
+  if (got == 0) return kCallFailed;
+  std::size_t n = static_cast<std::size_t>(got - 1);  // the terminating zero's place
+  if (n < len) std::memset(out + n, ' ', len - n);
+  return static_cast<std::int32_t>(n);
+}
+
 namespace {
 
 constexpr int kNameBuffer = 64;
@@ -255,13 +262,7 @@ DRAVPORT_ENTRY std::int32_t NLSGETLOCALEINFO(const std::int32_t* type, char* out
     LockedLocale locked;
     got = plat::GetLocaleInfoA(locked.lcid(), static_cast<std::uint32_t>(*type), outstr, size);
   }
-  if (got == 0) {
-    plat::GetLastError();
-    return kCallFailed;
-  }
-  std::size_t n = static_cast<std::size_t>(got - 1);
-  if (n < outstr_len) std::memset(outstr + n, ' ', outstr_len - n);
-  return static_cast<std::int32_t>(n);
+  return finish_text(got, outstr, outstr_len);
 }
 
 DRAVPORT_ENTRY std::int32_t NLSGETENVIRONMENTCODEPAGE(const std::int32_t* flags) {

@@ -48,4 +48,9 @@ bool trimmed_64(const char* text, std::size_t length, char (&buffer)[64]);
 // A count of bytes as the int the Win32 calls take.
 int as_size(std::size_t length);
 
+// A Win32 call's answer (its length with the terminating zero, 0 for a
+// refusal) as a routine's result: the text's length with the rest of out
+// blank-filled, or kCallFailed.
+std::int32_t finish_text(int got, char* out, std::size_t len);
+
 }  // namespace dravport::nls

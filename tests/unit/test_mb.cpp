@@ -14,6 +14,7 @@
 #include "dravport.h"
 #include "nls_test_env.h"
 #include "platform/codepage.h"
+#include "support/arrays.h"
 #include "support/child.h"
 
 namespace {
@@ -40,20 +41,6 @@ std::int32_t scan(const std::string& s, const std::string& set, const std::int32
 }
 std::int32_t verify(const std::string& s, const std::string& set, const std::int32_t* back = nullptr) {
   return MBVERIFY(s.data(), set.data(), back, s.size(), set.size());
-}
-
-dravport_array array_of(std::int16_t* first, std::ptrdiff_t count, std::ptrdiff_t stride = 1) {
-  dravport_array d{};
-  d.base = first;
-  d.element_length = 2;
-  d.rank = 1;
-  d.type = 1;
-  d.span = 2;
-  d.stride = stride;
-  d.offset = -stride;
-  d.lower = 1;
-  d.upper = count;
-  return d;
 }
 
 class ShiftJis : public ::testing::Test {
@@ -282,7 +269,7 @@ TEST(Compare, ShiftJisTextByJapaneseRulesWhenTheUserIsJapanese) {
 
 TEST_F(ShiftJis, ToUnicode) {
   std::vector<std::int16_t> u(10, -1);
-  dravport_array d = array_of(u.data(), 10);
+  dravport_array d = testing_support::int16_array(u.data(), 10);
   EXPECT_EQ(MBCONVERTMBTOUNICODE("abc", &d, nullptr, 3), 3);
   EXPECT_EQ(u[2], 'c');
   for (int i = 3; i < 10; ++i) EXPECT_EQ(u[i], -1);
@@ -294,31 +281,31 @@ TEST_F(ShiftJis, ToUnicode) {
   const std::int32_t strict = 8;
   EXPECT_EQ(MBCONVERTMBTOUNICODE("A\x82", &d, &strict, 2), -1113);  // lead byte at the end
 
-  dravport_array two = array_of(u.data(), 2);
+  dravport_array two = testing_support::int16_array(u.data(), 2);
   EXPECT_EQ(MBCONVERTMBTOUNICODE(s.data(), &two, nullptr, s.size()), -122);
-  dravport_array none = array_of(u.data(), 0);
+  dravport_array none = testing_support::int16_array(u.data(), 0);
   EXPECT_EQ(MBCONVERTMBTOUNICODE("A", &none, nullptr, 1), -122);
   EXPECT_EQ(MBCONVERTMBTOUNICODE("", &d, nullptr, 0), 0);
 
   std::fill(u.begin(), u.end(), -1);
-  dravport_array strided = array_of(u.data(), 5, 2);
+  dravport_array strided = testing_support::int16_array(u.data(), 5, 2);
   EXPECT_EQ(MBCONVERTMBTOUNICODE("AB", &strided, nullptr, 2), -122);  // one element only
   EXPECT_EQ(MBCONVERTMBTOUNICODE(KANJI.data(), &strided, nullptr, 2), 1);
   EXPECT_EQ(static_cast<std::uint16_t>(u[0]), 0x4E9C);
   EXPECT_EQ(u[1], -1);
-  dravport_array component = array_of(u.data(), 5);
+  dravport_array component = testing_support::int16_array(u.data(), 5);
   component.span = 4;  // every other INTEGER*2 of a record array
   EXPECT_EQ(MBCONVERTMBTOUNICODE("AB", &component, nullptr, 2), -122);
 }
 
 TEST_F(ShiftJis, FromUnicode) {
   std::int16_t u[] = {'A', 0x30A2, 0x4E9C, 'z'};
-  dravport_array d = array_of(u, 4);
+  dravport_array d = testing_support::int16_array(u, 4);
   std::string out(8, '#');
   EXPECT_EQ(MBCONVERTUNICODETOMB(&d, out.data(), nullptr, out.size()), 6);
   EXPECT_EQ(out, "A" + A_KANA + KANJI + "z##");  // not blank-filled
   EXPECT_EQ(MBCONVERTUNICODETOMB(&d, out.data(), kOmitted, 5), -122);
-  dravport_array strided = array_of(u, 2, 2);
+  dravport_array strided = testing_support::int16_array(u, 2, 2);
   EXPECT_EQ(MBCONVERTUNICODETOMB(&strided, out.data(), nullptr, out.size()), 1);
   ASSERT_TRUE(plat::SetConsoleCP(65001));
   EXPECT_EQ(MBCONVERTUNICODETOMB(&d, out.data(), nullptr, out.size()), -1004);  // UTF-8 takes no 0x220

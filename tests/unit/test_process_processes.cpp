@@ -23,6 +23,7 @@
 #include "platform/errors.h"
 #include "platform/process.h"
 #include "support/child.h"
+#include "support/processes.h"
 
 using testing_support::run_in_child;
 
@@ -68,26 +69,6 @@ int system_f(const std::string& cmd) { return SYSTEM(cmd.data(), cmd.size()); }
 int systemqq_f(const std::string& cmd) { return SYSTEMQQ(cmd.data(), cmd.size()); }
 int runqq_f(const std::string& file, const std::string& line) {
   return RUNQQ(file.data(), line.data(), file.size(), line.size());
-}
-
-// The children of this process that have ended and not been waited for.
-int zombie_children() {
-  int count = 0;
-  DIR* d = ::opendir("/proc");
-  while (dirent* e = ::readdir(d)) {
-    std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    auto close = line.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(line.substr(close + 2));
-    char state;
-    int ppid;
-    rest >> state >> ppid;
-    if (ppid == ::getpid() && state == 'Z') ++count;
-  }
-  ::closedir(d);
-  return count;
 }
 
 }  // namespace
@@ -161,7 +142,7 @@ TEST(SystemQQ, AThousandCallsLeaveNoZombieChildren) {
   ::unsetenv("COMSPEC");
   for (int i = 0; i < 1000; ++i) ASSERT_EQ(systemqq_f("true"), 1) << i;
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(zombie_children(), 0);
+  EXPECT_EQ(testing_support::child_processes(true), 0);
   EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);  // no children at all
   EXPECT_EQ(errno, ECHILD);
 }

@@ -26,6 +26,7 @@
 
 #include "dravport.h"
 #include "support/arrays.h"
+#include "support/processes.h"
 
 namespace {
 
@@ -46,35 +47,14 @@ int open_descriptors() {
   return n - 1;  // the directory's own
 }
 
-// The processes whose parent is this one, in any state.
-int children() {
-  int count = 0;
-  DIR* d = ::opendir("/proc");
-  while (dirent* e = ::readdir(d)) {
-    if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
-    std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    auto close = line.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(line.substr(close + 2));
-    char state;
-    int ppid;
-    rest >> state >> ppid;
-    if (ppid == ::getpid()) ++count;
-  }
-  ::closedir(d);
-  return count;
-}
-
 // Children that are still running (commands started and not waited for)
 // are given time to end before they are counted.
 int children_after_settling() {
   for (int i = 0; i < 100; ++i) {
-    if (children() == 0) return 0;
+    if (testing_support::child_processes(false) == 0) return 0;
     ::usleep(20000);
   }
-  return children();
+  return testing_support::child_processes(false);
 }
 
 struct Routine {
