@@ -9,8 +9,9 @@
 //
 // The words belong to the calling thread.
 //
-// On x86_64 a program computes in the SSE unit (governed by MXCSR) and uses
-// the x87 unit only for extended precision. There _controlfp's rounding and
+// A program may compute in either unit: on x86_64 in the SSE unit (governed
+// by MXCSR), using the x87 unit for extended precision; on 32-bit x86 in the
+// x87 unit, or in the SSE unit where it was built for it. There _controlfp's rounding and
 // exception masks act on both units and its precision field on the x87
 // alone; the flags read are those raised in either unit, and clearing or
 // raising a flag does it in both. The x87 words carry the SSE unit along in

@@ -1,46 +1,40 @@
-// The floating-point unit on 32-bit Windows: the C run-time's control word
-// calls, the x87 unit's own words and saved state, and the C run-time's
-// SIGFPE, which already calls its handler with the exception's code.
+// SIGFPE on 32-bit Windows, with the C run-time's exception codes: traps go
+// on with the masked result.
 #include "platform/fpu.h"
 
-#include <float.h>
 #include <signal.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/fp_trap.h"
+
 namespace plat {
-
-std::uint32_t _controlfp(std::uint32_t value, std::uint32_t mask) { return ::_controlfp(value, mask); }
-std::uint32_t _statusfp() { return ::_statusfp(); }
-std::uint32_t _clearfp() { return ::_clearfp(); }
-
-std::uint16_t fstcw() {
-  std::uint16_t cw = 0;
-  asm volatile("fstcw %0" : "=m"(cw));
-  return cw;
-}
-
-void fldcw(std::uint16_t cw) { asm volatile("fldcw %0" : : "m"(cw)); }
-
-std::uint16_t fstsw() {
-  std::uint16_t sw = 0;
-  asm volatile("fstsw %0" : "=m"(sw));
-  return sw;
-}
-
-void fnsave(FpState* state) {
-  asm volatile("fnsave %0" : "=m"(state->image));
-  state->mxcsr = 0;
-  state->x87_flags = static_cast<std::uint16_t>(saved_status_word(*state) & kStatusFlagBits);
-  state->sse_flags = 0;
-}
-
-void frstor(const FpState* state) { asm volatile("frstor %0" : : "m"(state->image)); }
 
 namespace {
 using CrtHandler = void (*)(int);
-FpeHandler as_fpe(CrtHandler h) { return reinterpret_cast<FpeHandler>(h); }
+using AnyFunction = void (*)();
+FpeHandler as_fpe(CrtHandler h) { return reinterpret_cast<FpeHandler>(reinterpret_cast<AnyFunction>(h)); }
+CrtHandler as_crt(FpeHandler h) { return reinterpret_cast<CrtHandler>(reinterpret_cast<AnyFunction>(h)); }
+
+// ---- the thread's state at an exception (32-bit x86) ----
+struct FloatingSaveArea {
+  std::uint32_t ControlWord, StatusWord, TagWord, ErrorOffset, ErrorSelector, DataOffset, DataSelector;
+  std::uint8_t RegisterArea[80];
+  std::uint32_t Cr0NpxState;
+};
+struct Context {
+  std::uint32_t ContextFlags;
+  std::uint32_t Dr0, Dr1, Dr2, Dr3, Dr6, Dr7;
+  FloatingSaveArea FloatSave;
+  std::uint32_t SegGs, SegFs, SegEs, SegDs;
+  std::uint32_t Edi, Esi, Ebx, Edx, Ecx, Eax;
+  std::uint32_t Ebp, Eip, SegCs, EFlags, Esp, SegSs;
+  std::uint8_t ExtendedRegisters[512];  // the fxsave image
+};
+static_assert(sizeof(Context) == 716);
+constexpr std::uint32_t kContextExtendedRegisters = 0x00010020;
 
 struct ExceptionRecord {
   std::uint32_t ExceptionCode, ExceptionFlags;
@@ -49,24 +43,145 @@ struct ExceptionRecord {
 };
 struct ExceptionPointers {
   ExceptionRecord* record;
-  void* context;
+  Context* context;
 };
 using VectoredHandler = long(__attribute__((stdcall))*)(ExceptionPointers*);
-extern "C" void* __attribute__((stdcall)) AddVectoredExceptionHandler(unsigned long first, VectoredHandler handler);
-
-constexpr long kContinueSearch = 0;
-constexpr std::uint32_t kIntegerDivideByZero = 0xC0000094u;
-
-// An integer division by zero is not a floating-point exception, but the C
-// run-time hands it to the SIGFPE handler; on return the division runs
-// again and traps again, without end. Seen first, it puts the default
-// action back, so that it ends the process as a trap without a handler does.
-long __attribute__((stdcall)) on_exception(ExceptionPointers* info) {
-  if (info->record->ExceptionCode == kIntegerDivideByZero) ::signal(SIGFPE, SIG_DFL);
-  return kContinueSearch;
+extern "C" {
+void* __attribute__((stdcall)) AddVectoredExceptionHandler(unsigned long first, VectoredHandler handler);
+int __attribute__((stdcall)) ReadProcessMemory(void* process, const void* address, void* buffer,
+                                               unsigned long size, unsigned long* read);
+void* __attribute__((stdcall)) GetCurrentProcess();
 }
 
-void add_division_handler() {
+constexpr long kContinueSearch = 0;
+constexpr long kContinueExecution = -1;
+constexpr std::uint32_t kIntegerDivideByZero = 0xC0000094u;
+constexpr std::uint32_t kMultipleFaults = 0xC00002B4u;  // the SSE unit's
+constexpr std::uint32_t kMultipleTraps = 0xC00002B5u;
+
+// The exceptions each floating-point exception code stands for; 0 for a
+// code that is no floating-point exception.
+std::uint16_t reported_by(std::uint32_t code) {
+  switch (code) {
+    case 0xC000008Du: return fp_trap::kDenormal;
+    case 0xC000008Eu: return fp_trap::kZeroDivide;
+    case 0xC000008Fu: return fp_trap::kInexact;
+    case 0xC0000090u: return fp_trap::kInvalid;
+    case 0xC0000091u: return fp_trap::kOverflow;
+    case 0xC0000092u: return fp_trap::kInvalid;  // stack fault
+    case 0xC0000093u: return fp_trap::kUnderflow;
+    case kMultipleFaults:
+    case kMultipleTraps: return fp_trap::kAll;
+    default: return 0;
+  }
+}
+
+// The handler traps call; null is the default action, 1 ignoring.
+std::atomic<FpeHandler> installed{nullptr};
+constexpr std::uintptr_t kIgnValue = 1;
+
+void set_default_action() {
+  installed.store(nullptr);
+  ::signal(SIGFPE, SIG_DFL);
+}
+
+std::size_t read_code(std::uintptr_t address, std::uintptr_t, std::uint8_t* buf, std::size_t size) {
+  std::size_t to_page_end = 4096 - (address & 4095);
+  std::size_t n = size < to_page_end ? size : to_page_end;
+  unsigned long got = 0;
+  if (address == 0 || !ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<const void*>(address), buf, n, &got))
+    return 0;
+  if (got == n && n < size &&
+      ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<const void*>(address + n), buf + n, size - n, &got))
+    n += got;
+  return n;
+}
+
+// The x87 part of the fxsave image from the saved x87 state, and back.
+// The full tag word marks an empty register 11; the image keeps one bit per
+// register, set for a register in use.
+void image_from_float_save(const FloatingSaveArea& f, std::uint8_t* image) {
+  auto cw = static_cast<std::uint16_t>(f.ControlWord), sw = static_cast<std::uint16_t>(f.StatusWord);
+  std::memcpy(image, &cw, 2);
+  std::memcpy(image + 2, &sw, 2);
+  std::uint8_t tags = 0;
+  for (int r = 0; r < 8; ++r)
+    if (((f.TagWord >> (2 * r)) & 3) != 3) tags = static_cast<std::uint8_t>(tags | (1u << r));
+  image[4] = tags;
+  for (int i = 0; i < 8; ++i) std::memcpy(image + 32 + 16 * i, f.RegisterArea + 10 * i, 10);
+}
+
+void float_save_from_image(const std::uint8_t* image, FloatingSaveArea& f) {
+  std::uint16_t cw, sw;
+  std::memcpy(&cw, image, 2);
+  std::memcpy(&sw, image + 2, 2);
+  f.ControlWord = (f.ControlWord & 0xFFFF0000u) | cw;
+  f.StatusWord = (f.StatusWord & 0xFFFF0000u) | sw;
+  std::uint32_t tag = 0xFFFF0000u & f.TagWord;
+  for (int r = 0; r < 8; ++r) {
+    bool in_use = image[4] & (1u << r);
+    std::uint32_t old = (f.TagWord >> (2 * r)) & 3;
+    tag |= (in_use ? (old == 3 ? 0u : old) : 3u) << (2 * r);
+  }
+  f.TagWord = tag;
+  for (int i = 0; i < 8; ++i) std::memcpy(f.RegisterArea + 10 * i, image + 32 + 16 * i, 10);
+}
+
+// A floating-point exception under a handler of the program's: the handler
+// is called with the exception's code (the action back at the default
+// first), and the thread goes on with the masked result. The C run-time's
+// own filter would call the handler without the code and reset the unit.
+// An integer division by zero is not a floating-point exception: it puts
+// the default action back, so that it ends the process as a trap without a
+// handler does (on return the division would run again, without end).
+long __attribute__((stdcall)) on_exception(ExceptionPointers* info) {
+  std::uint32_t code = info->record->ExceptionCode;
+  if (code == kIntegerDivideByZero) {
+    set_default_action();
+    return kContinueSearch;
+  }
+  std::uint16_t reported = reported_by(code);
+  FpeHandler handler = installed.load();
+  if (reported == 0 || handler == nullptr) return kContinueSearch;
+
+  Context* ctx = info->context;
+  bool extended = (ctx->ContextFlags & kContextExtendedRegisters) == kContextExtendedRegisters;
+  alignas(16) std::uint8_t image[512] = {};
+  if (extended) std::memcpy(image, ctx->ExtendedRegisters, sizeof image);
+  else image_from_float_save(ctx->FloatSave, image);
+  bool simd = code == kMultipleFaults || code == kMultipleTraps ||
+              (fp_trap::pending(image, false) == 0 && fp_trap::pending(image, true) != 0);
+  std::uint16_t unmasked = fp_trap::pending(image, simd);
+  fp_trap::Trap trap = fp_trap::classify(reported, unmasked);
+  if (reinterpret_cast<std::uintptr_t>(handler) != kIgnValue) {
+    // The handler starts with a clean unit, everything masked, as a signal
+    // handler does on Linux; the thread's own state comes back on return.
+    std::uint32_t clean_mxcsr = 0x1F80;
+    asm volatile("fninit");
+    if (extended) asm volatile("ldmxcsr %0" : : "m"(clean_mxcsr));
+    set_default_action();
+    handler(kSIGFPE, trap.code);
+  }
+  if (!simd) {
+    std::uintptr_t ip = ctx->Eip;
+    fp_trap::resume_x87(image, ctx->FloatSave.ErrorOffset, &ip, trap, read_code);
+    ctx->Eip = static_cast<std::uint32_t>(ip);
+  }
+  fp_trap::mask(image, simd, trap.bit, unmasked);
+  if (extended) std::memcpy(ctx->ExtendedRegisters, image, sizeof image);
+  float_save_from_image(image, ctx->FloatSave);
+  return kContinueExecution;
+}
+
+// A SIGFPE the program raises itself: no exception behind it.
+void on_raised(int) {
+  FpeHandler handler = installed.load();
+  if (handler == nullptr || reinterpret_cast<std::uintptr_t>(handler) == kIgnValue) return;
+  set_default_action();
+  handler(kSIGFPE, kFpeExplicitGen);
+}
+
+void add_exception_handler() {
   static const bool added = AddVectoredExceptionHandler(1, on_exception) != nullptr;
   (void)added;
 }
@@ -77,13 +192,16 @@ FpeHandler sigfpe_ignore() { return as_fpe(SIG_IGN); }
 FpeHandler sigfpe_error() { return as_fpe(SIG_ERR); }
 
 FpeHandler signal(int sig, FpeHandler handler) {
-  if (sig != kSIGFPE) {
+  if (sig != kSIGFPE || handler == sigfpe_error()) {
     errno = EINVAL;
     return sigfpe_error();
   }
-  add_division_handler();
-  // The C run-time passes the exception's code as a second argument.
-  return as_fpe(::signal(SIGFPE, reinterpret_cast<CrtHandler>(handler)));
+  add_exception_handler();
+  // Traps come to on_exception, a SIGFPE the program raises to on_raised.
+  FpeHandler before = installed.exchange(handler);
+  bool special = handler == sigfpe_default() || handler == sigfpe_ignore();
+  ::signal(SIGFPE, special ? as_crt(handler) : on_raised);
+  return before;
 }
 
 }  // namespace plat

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fpu.h"
 #include "platform/win32/api.h"
 
 namespace plat {
@@ -100,6 +101,11 @@ SignalHandler signal(int crt_signal, SignalHandler handler) {
     errno = EINVAL;
     return kSigErr;
   }
+  // SIGFPE goes through the floating-point trap layer, which gives the
+  // handler the exception's code and lets the program go on.
+  if (crt_signal == kSigFpe)
+    return reinterpret_cast<SignalHandler>(reinterpret_cast<void (*)()>(
+        plat::signal(kSIGFPE, reinterpret_cast<FpeHandler>(reinterpret_cast<void (*)()>(handler)))));
   return ::signal(crt_signal, handler);
 }
 
