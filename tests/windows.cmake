@@ -71,6 +71,11 @@ foreach(src IN LISTS UNIT_TESTS)
   target_link_libraries(${name} PRIVATE dravport_test_support gtest_main gmock)
   # Everything linked in: the tests need no DLL of the tool chain.
   target_link_options(${name} PRIVATE -static)
+  if(name MATCHES "^test_(fpu_|signals_fpe)")
+    # The floating-point tests compute in both units, as on x86_64: double
+    # in the SSE unit, long double in the x87 unit.
+    target_compile_options(${name} PRIVATE -msse2 -mfpmath=sse)
+  endif()
   add_test(NAME unit.${name} COMMAND ${name})
   set_tests_properties(unit.${name} PROPERTIES TIMEOUT 300)
 endforeach()

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "fpu/ieee_handler.h"
+#include "frame/abi.h"
 #include "platform/errors.h"
 #include "support/child.h"
 #include "test_fpu_support.h"
@@ -132,7 +133,7 @@ TEST(IeeeHandler, WordsThatNameNoSlotChangeNothing) {
 
 TEST(IeeeHandler, MinusOneAborts) {
   auto r = run_in_child([] { handler("set", "overflow", -1); });
-  EXPECT_EQ(r.signal, SIGABRT);
+  EXPECT_TRUE(testing_support::ended_by_abort(r));
 }
 
 TEST(IeeeHandler, NoMemoryForTheWords) {
@@ -140,7 +141,7 @@ TEST(IeeeHandler, NoMemoryForTheWords) {
       [] {
         plat::set_errno(0);
         const char* word = "set";
-        std::size_t huge = std::size_t{1} << 62;
+        auto huge = std::numeric_limits<dravport::abi::charlen>::max() - 1;  // no memory for it
         EXPECT_EQ(IEEE_HANDLER(word, "overflow", P, 3, huge), 12);
         EXPECT_EQ(plat::get_errno(), 12);
         EXPECT_EQ(handler("get", "overflow"), 0);

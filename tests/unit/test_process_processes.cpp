@@ -352,7 +352,7 @@ TEST(Signals, RaisingWithoutAHandlerTakesTheDefault) {
     RAISEQQ(&abrt);
   });
   EXPECT_FALSE(r.exited);
-  EXPECT_EQ(r.signal, SIGABRT);
+  EXPECT_TRUE(testing_support::ended_by_abort(r));
 }
 
 // ---- SLEEP and SLEEPQQ ----------------------------------------------------------------------

@@ -72,6 +72,8 @@ ChildResult run_in_child(const std::function<void()>& body, const std::string& i
   return r;
 }
 
+bool ended_by_abort(const ChildResult& r) { return r.signal == SIGABRT; }
+
 bool under_wine() { return false; }
 
 }  // namespace testing_support

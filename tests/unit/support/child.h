@@ -22,6 +22,10 @@ struct ChildResult {
 ChildResult run_in_child(const std::function<void()>& body, const std::string& input = {},
                          int timeout_seconds = 30);
 
+// Whether the child ended through abort: by SIGABRT on Linux, with the C
+// run-time's exit code 3 on Windows.
+bool ended_by_abort(const ChildResult& r);
+
 // Whether the test runs under Wine rather than Windows itself (false on
 // Linux). Tests that meet one of Wine's differences from Windows name it and
 // check everything else.

@@ -56,7 +56,22 @@ void put_on(int fd, const std::string& path, int flags) {
   _close(file);
 }
 
+// The C run-time's own last-chance filter, which serves its signals.
+LPTOP_LEVEL_EXCEPTION_FILTER crt_filter = nullptr;
+
+// An exception nothing handles ends the process with the exception's code,
+// as on Windows without a debugger (Wine would start its debugger).
+LONG WINAPI end_with_the_exception(EXCEPTION_POINTERS* info) {
+  if (crt_filter != nullptr) {
+    LONG action = crt_filter(info);
+    if (action != EXCEPTION_CONTINUE_SEARCH) return action;
+  }
+  TerminateProcess(GetCurrentProcess(), info->ExceptionRecord->ExceptionCode);
+  return EXCEPTION_EXECUTE_HANDLER;
+}
+
 [[noreturn]] void run_here(const std::function<void()>& body, const std::string& dir) {
+  crt_filter = SetUnhandledExceptionFilter(end_with_the_exception);
   std::fflush(nullptr);
   put_on(0, dir + "\\in", _O_RDONLY);
   put_on(1, dir + "\\out", _O_WRONLY | _O_CREAT | _O_TRUNC);
@@ -64,6 +79,16 @@ void put_on(int fd, const std::string& path, int flags) {
   body();
   std::fflush(nullptr);
   _exit(0);
+}
+
+// A process that an exception ended exits with the exception's code: the
+// Linux signal that the same fault raises, or 0.
+int signal_of_exception(DWORD code) {
+  if (code == 0xC0000094u || (code >= 0xC000008Du && code <= 0xC0000093u) || code == 0xC00002B4u ||
+      code == 0xC00002B5u)
+    return 8;  // SIGFPE
+  if (code == 0xC0000005u) return 11;  // SIGSEGV
+  return 0;
 }
 
 std::string make_scratch_dir() {
@@ -123,8 +148,12 @@ ChildResult run_in_child(const std::function<void()>& body, const std::string& i
   } else {
     DWORD code = 0;
     GetExitCodeProcess(pi.hProcess, &code);
-    r.exited = true;
-    r.status = static_cast<int>(code & 0xFF);  // as Linux keeps only the low 8 bits
+    if (int sig = signal_of_exception(code)) {
+      r.signal = sig;
+    } else {
+      r.exited = true;
+      r.status = static_cast<int>(code & 0xFF);  // as Linux keeps only the low 8 bits
+    }
   }
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
@@ -134,6 +163,8 @@ ChildResult run_in_child(const std::function<void()>& body, const std::string& i
   RemoveDirectoryA(dir.c_str());
   return r;
 }
+
+bool ended_by_abort(const ChildResult& r) { return r.exited && r.status == 3; }
 
 bool under_wine() {
   HMODULE ntdll = GetModuleHandleA("ntdll.dll");
