@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Fresh machine to full test run: installs what is missing, builds, runs every
-# test; then the same suite under the sanitizers and a short run of each
-# fuzzing harness.
+# test; then the same suite under the sanitizers, a short run of each fuzzing
+# harness, and the Windows suite under Wine.
 #
-#   scripts/test.sh                 normal suite, sanitizer suite, fuzzing (what CI runs)
+#   scripts/test.sh                 all four (what CI runs)
 #   scripts/test.sh --normal        the normal suite only
 #   scripts/test.sh --sanitize      AddressSanitizer + UndefinedBehaviorSanitizer over the
 #                                   whole suite (build-asan/), ThreadSanitizer over the
 #                                   tests that start threads (build-tsan/)
 #   scripts/test.sh --fuzz [SECS]   each harness of fuzz/ for SECS seconds (default 20)
+#   scripts/test.sh --windows       the 32-bit Windows DLL and its suite under Wine
+#                                   (scripts/test-windows.sh)
 #
 # Tests that cannot run under a sanitizer are listed, each with its reason,
 # in tests/sanitizers.exclude.
@@ -17,14 +19,19 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="${DRAVPORT_JOBS:-$(nproc)}"
 FUZZ_SECONDS="${DRAVPORT_FUZZ_SECONDS:-20}"
 
-run_normal=0 run_sanitize=0 run_fuzz=0
+run_normal=0 run_sanitize=0 run_fuzz=0 run_windows=0
 case "${1:-}" in
-  "") run_normal=1 run_sanitize=1 run_fuzz=1 ;;
+  "") run_normal=1 run_sanitize=1 run_fuzz=1 run_windows=1 ;;
   --normal) run_normal=1 ;;
   --sanitize) run_sanitize=1 ;;
   --fuzz) run_fuzz=1; FUZZ_SECONDS="${2:-$FUZZ_SECONDS}" ;;
-  *) echo "usage: $0 [--normal | --sanitize | --fuzz [seconds]]" >&2; exit 2 ;;
+  --windows) run_windows=1 ;;
+  *) echo "usage: $0 [--normal | --sanitize | --fuzz [seconds] | --windows]" >&2; exit 2 ;;
 esac
+
+if ((run_windows && !run_normal && !run_sanitize && !run_fuzz)); then
+  exec bash "$ROOT/scripts/test-windows.sh"
+fi
 
 source "$ROOT/scripts/setup.sh"   # installs packages, configures and builds build/
 
@@ -109,5 +116,9 @@ if ((run_fuzz)); then
     fi
     grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units)' "$log" || true
   done
+fi
+if ((run_windows)); then
+  echo "== the Windows suite"
+  bash "$ROOT/scripts/test-windows.sh"
 fi
 echo "== all passed"

@@ -52,7 +52,6 @@ set(DRAVPORT_UNIT_TESTS_POSIX_FIXTURES
   test_mb test_nls test_nls_platform                    # nls_test_env.h: setenv
   test_time_clocks test_time_dates test_time_packed test_time_platform  # test_time_support.h: capabilities
   test_platform_handles test_process_processes          # fork, waitpid
-  test_process_environment                              # setenv, clearenv
   test_process_identity                                 # the password database
   test_units test_units_status                          # pseudo-terminals, chown
   test_bad_input                                        # setenv, /bin/sh as the file a search finds

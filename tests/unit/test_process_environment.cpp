@@ -11,7 +11,9 @@
 #include "platform/environment.h"
 #include "platform/errors.h"
 #include "support/child.h"
+#include "support/system.h"
 
+using testing_support::kEnvironment;
 using testing_support::run_in_child;
 
 namespace {
@@ -59,15 +61,17 @@ std::string blanks(std::size_t n) { return std::string(n, ' '); }
 // ---- GETENV ------------------------------------------------------------------
 
 TEST(Getenv, NameEndsAtTheFirstBlankAndValueIsBlankFilled) {
-  ::setenv("DRVENV_ONE", "hello", 1);
+  testing_support::set_env("DRVENV_ONE", "hello");
   EXPECT_EQ(getenv_f("DRVENV_ONE other words", 8), "hello   ");
   EXPECT_EQ(getenv_f("DRVENV_ONE", 5), "hello");  // exactly fills
-  ::setenv("DRVENV_EMPTY", "", 1);
-  EXPECT_EQ(getenv_f("DRVENV_EMPTY", 3), "   ");
+  if (kEnvironment.keeps_empty_values) {
+    testing_support::set_env("DRVENV_EMPTY", "");
+    EXPECT_EQ(getenv_f("DRVENV_EMPTY", 3), "   ");
+  }
 }
 
 TEST(Getenv, MissingOrTooLongEndsTheProcessThroughTheReporter) {
-  ::setenv("DRVENV_LONG", "123456", 1);
+  testing_support::set_env("DRVENV_LONG", "123456");
   struct Case {
     std::string name;
     std::size_t len;
@@ -88,23 +92,33 @@ TEST(Getenv, MissingOrTooLongEndsTheProcessThroughTheReporter) {
 }
 
 TEST(Getenv, DoesNotSeeNamesOnlyTheWin32EnvironmentHolds) {
-  ASSERT_EQ(setenvqq("DRVENV_H=X=val"), 1);  // name "DRVENV_H=X"
-  ::setenv("DRVENV_H", "X=posix", 1);
-  // The C run-time's table has DRVENV_H only; "DRVENV_H=X" is not a name in it.
-  EXPECT_EQ(getenv_f("DRVENV_H", 10), "X=posix   ");
-  auto r = run_in_child([] { getenv_f("DRVENV_H=X", 10); });
-  EXPECT_EQ(r.status, 1007 & 0xFF);
-  EXPECT_EQ(getenvqq("DRVENV_H=X", 5).value, "val  ");
-  ASSERT_EQ(setenvqq("DRVENV_H=X="), 1);
-  ::unsetenv("DRVENV_H");
+  if (kEnvironment.equals_in_names) {
+    ASSERT_EQ(setenvqq("DRVENV_H=X=val"), 1);  // name "DRVENV_H=X"
+    testing_support::set_env("DRVENV_H", "X=posix");
+    // The C run-time's table has DRVENV_H only; "DRVENV_H=X" is not a name in it.
+    EXPECT_EQ(getenv_f("DRVENV_H", 10), "X=posix   ");
+    auto r = run_in_child([] { getenv_f("DRVENV_H=X", 10); });
+    EXPECT_EQ(r.status, 1007 & 0xFF);
+    EXPECT_EQ(getenvqq("DRVENV_H=X", 5).value, "val  ");
+    ASSERT_EQ(setenvqq("DRVENV_H=X="), 1);
+    testing_support::unset_env("DRVENV_H");
+  }
+  if (!kEnvironment.one_table) {
+    // The C run-time's copy, which GETENV reads, does not see what
+    // SETENVQQ sets (a child process would: its copy is made from the block).
+    ASSERT_EQ(setenvqq("DRVENV_W32=only here"), 1);
+    EXPECT_EQ(std::getenv("DRVENV_W32"), nullptr);
+    EXPECT_EQ(getenvqq("DRVENV_W32", 9).value, "only here");
+    ASSERT_EQ(setenvqq("DRVENV_W32="), 1);
+  }
 }
 
 // ---- GETENVQQ / SETENVQQ -------------------------------------------------------
 
 TEST(GetenvQQ, ResultsValuesAndErrno) {
-  ::setenv("DRVQQ_VAL", "abc", 1);
-  ::setenv("DRVQQ_EMPTY", "", 1);
-  ::setenv("drvqq_lower", "unreachable", 1);
+  testing_support::set_env("DRVQQ_VAL", "abc");
+  testing_support::set_env("DRVQQ_EMPTY", "");
+  testing_support::set_env("drvqq_lower", "found in any case");
   struct Case {
     std::string name;
     std::size_t len;
@@ -117,8 +131,11 @@ TEST(GetenvQQ, ResultsValuesAndErrno) {
       {"drvqq_val   ", 3, 3, "abc", 0},       // upper-cased and trimmed; exact fit
       {"DRVQQ_VAL", 2, 3, "  ", 34},          // does not fit: full length, blanks
       {"DRVQQ_NOT_SET", 4, 0, "    ", 2},
-      {"drvqq_lower", 4, 0, "    ", 2},       // names are upper-cased
-      {"DRVQQ_EMPTY", 4, 0, "    ", 0},       // set, with an empty value
+      // names are upper-cased: on Linux another name, on Windows the same
+      kEnvironment.names_ignore_case ? Case{"drvqq_lower", 17, 17, "found in any case", 0}
+                                     : Case{"drvqq_lower", 4, 0, "    ", 2},
+      // set, with an empty value (which removes it on Windows)
+      {"DRVQQ_EMPTY", 4, 0, "    ", kEnvironment.keeps_empty_values ? 0 : 2},
   };
   for (const Case& c : cases) {
     QQ got = getenvqq(c.name, c.len);
@@ -126,25 +143,33 @@ TEST(GetenvQQ, ResultsValuesAndErrno) {
     EXPECT_EQ(got.value, c.value) << c.name;
     EXPECT_EQ(got.err, c.err) << c.name;
   }
-  ::unsetenv("drvqq_lower");
+  testing_support::unset_env("drvqq_lower");
 }
 
 TEST(SetenvQQ, LastEqualsDividesAndEmptyValueRemoves) {
   plat::set_errno(-1);
   EXPECT_EQ(setenvqq("drvset_x=some value   "), 1);
   EXPECT_EQ(plat::get_errno(), 0);
-  ASSERT_NE(std::getenv("DRVSET_X"), nullptr);  // the name only is upper-cased
-  EXPECT_STREQ(std::getenv("DRVSET_X"), "some value");
+  if (kEnvironment.one_table) {
+    ASSERT_NE(std::getenv("DRVSET_X"), nullptr);  // the name only is upper-cased
+    EXPECT_STREQ(std::getenv("DRVSET_X"), "some value");
+  }
   EXPECT_EQ(getenvqq("DRVSET_X", 10).value, "some value");
+  EXPECT_EQ(plat::GetEnvironmentVariableA("drvset_x", nullptr, 0), kEnvironment.names_ignore_case ? 11u : 0u);
 
-  EXPECT_EQ(setenvqq("DRVSET_A=B=C"), 1);  // the variable "DRVSET_A=B"
-  EXPECT_EQ(getenvqq("DRVSET_A=B", 1).value, "C");
+  // The variable "DRVSET_A=B", where a name may hold '='.
+  EXPECT_EQ(setenvqq("DRVSET_A=B=C"), kEnvironment.equals_in_names ? 1 : 0);
+  if (kEnvironment.equals_in_names) EXPECT_EQ(getenvqq("DRVSET_A=B", 1).value, "C");
   EXPECT_EQ(std::getenv("DRVSET_A"), nullptr);
+  EXPECT_EQ(getenvqq("DRVSET_A", 4).result, 0);
 
   EXPECT_EQ(setenvqq("DRVSET_X="), 1);
   EXPECT_EQ(std::getenv("DRVSET_X"), nullptr);
-  EXPECT_EQ(setenvqq("DRVSET_A=B="), 1);
-  EXPECT_EQ(getenvqq("DRVSET_A=B", 1).result, 0);
+  EXPECT_EQ(getenvqq("DRVSET_X", 10).result, 0);
+  if (kEnvironment.equals_in_names) {
+    EXPECT_EQ(setenvqq("DRVSET_A=B="), 1);
+    EXPECT_EQ(getenvqq("DRVSET_A=B", 1).result, 0);
+  }
 
   for (const std::string& bad : {std::string("DRVSET_X"), std::string("=value"), std::string("   ")}) {
     plat::set_errno(0);
@@ -262,10 +287,10 @@ TEST(NtResolve, AgreesWithTryingEveryVariant) {
 // ---- SCANENV ---------------------------------------------------------------------
 
 TEST(Scanenv, AscendingOrderThenTheLastMatchAgain) {
-  ::setenv("DRVSCN_B", "two", 1);
-  ::setenv("DRVSCN_A", "One/Mixed", 1);
-  ::setenv("DRVSCN_C", "three", 1);
-  ::setenv("XDRVSCN_D", "not at the start", 1);
+  testing_support::set_env("DRVSCN_B", "two");
+  testing_support::set_env("DRVSCN_A", "One/Mixed");
+  testing_support::set_env("DRVSCN_C", "three");
+  testing_support::set_env("XDRVSCN_D", "not at the start");
   const char* want[][2] = {{"DRVSCN_A", "One/Mixed"}, {"DRVSCN_B", "two"}, {"DRVSCN_C", "three"},
                            {"DRVSCN_C", "three"}, {"DRVSCN_C", "three"}};
   for (auto& w : want) {
@@ -274,21 +299,21 @@ TEST(Scanenv, AscendingOrderThenTheLastMatchAgain) {
     EXPECT_EQ(trimmed(s.value), w[1]);
   }
   // A variable set now is not seen until the pattern changes.
-  ::setenv("DRVSCN_0", "zero", 1);
+  testing_support::set_env("DRVSCN_0", "zero");
   EXPECT_EQ(trimmed(scanenv("DRVSCN_").name), "DRVSCN_C");
   scanenv("other");
   EXPECT_EQ(trimmed(scanenv("DRVSCN_").name), "DRVSCN_0");
-  for (const char* n : {"DRVSCN_A", "DRVSCN_B", "DRVSCN_C", "DRVSCN_0", "XDRVSCN_D"}) ::unsetenv(n);
+  for (const char* n : {"DRVSCN_A", "DRVSCN_B", "DRVSCN_C", "DRVSCN_0", "XDRVSCN_D"}) testing_support::unset_env(n);
 }
 
 TEST(Scanenv, CaseVariantsKeepThePatternsLettersAndTheVariablesOwnText) {
-  ::setenv("DRVCASE_Sub", "Value/With/Case", 1);
+  testing_support::set_env("DRVCASE_Sub", "Value/With/Case");
   Scan s = scanenv("drvcase_");
   EXPECT_EQ(trimmed(s.name), "drvcase_Sub");
   EXPECT_EQ(trimmed(s.value), "Value/With/Case");
   s = scanenv("Drvcase_");  // one upper-case run
   EXPECT_EQ(trimmed(s.name), "Drvcase_Sub");
-  ::unsetenv("DRVCASE_Sub");
+  testing_support::unset_env("DRVCASE_Sub");
 }
 
 TEST(Scanenv, BlankOrUnmatchedPatternGivesBlanksAndAWalkLaterFindsNewVariables) {
@@ -300,25 +325,25 @@ TEST(Scanenv, BlankOrUnmatchedPatternGivesBlanksAndAWalkLaterFindsNewVariables) 
   s = scanenv("DRVNONE_", 6, 6);
   EXPECT_EQ(s.name, blanks(6));
   EXPECT_EQ(s.value, blanks(6));
-  ::setenv("DRVNONE_X", "now", 1);
+  testing_support::set_env("DRVNONE_X", "now");
   s = scanenv("DRVNONE_", 12, 6);  // same pattern, empty table: walks again
   EXPECT_EQ(s.name, "DRVNONE_X   ");
   EXPECT_EQ(s.value, "now   ");
-  ::unsetenv("DRVNONE_X");
+  testing_support::unset_env("DRVNONE_X");
 }
 
 TEST(Scanenv, OutputsAreCutAtTheirLengths) {
-  ::setenv("DRVCUT_LONGNAME", "abcdefgh", 1);
+  testing_support::set_env("DRVCUT_LONGNAME", "abcdefgh");
   Scan s = scanenv("DRVCUT_", 10, 4);
   EXPECT_EQ(s.name, "DRVCUT_LON");
   EXPECT_EQ(s.value, "abcd");
-  ::unsetenv("DRVCUT_LONGNAME");
+  testing_support::unset_env("DRVCUT_LONGNAME");
 }
 
 TEST(Scanenv, ExaminesTheFirstStringOfTheBlock) {
   auto r = run_in_child([] {
-    ::clearenv();
-    ::setenv("DRVFIRST", "only", 1);
+    testing_support::clear_env();
+    testing_support::set_env("DRVFIRST", "only");
     char* block = plat::GetEnvironmentStringsA();
     bool first = std::strcmp(block, "DRVFIRST=only") == 0;
     plat::FreeEnvironmentStringsA(block);
@@ -332,19 +357,19 @@ TEST(Scanenv, TableLimitsHoldWithoutOverrun) {
   // 25 matches: the first 20 found are kept; a name over 31 bytes is
   // skipped; a long string is cut at 255 bytes before it is split.
   auto r = run_in_child([] {
-    ::clearenv();
+    testing_support::clear_env();
     for (int i = 0; i < 25; ++i) {
       char name[16];
       std::snprintf(name, sizeof name, "DRVLIM_%02d", 24 - i);
-      ::setenv(name, "v", 1);
+      testing_support::set_env(name, "v");
     }
-    ::setenv("DRVLIM_A_NAME_LONGER_THAN_31_BYTES", "skipped", 1);
+    testing_support::set_env("DRVLIM_A_NAME_LONGER_THAN_31_BYTES", "skipped");
     std::string names;
     for (int i = 0; i < 22; ++i) names += trimmed(scanenv("DRVLIM_").name) + " ";
     std::printf("%s\n", names.c_str());
 
-    ::clearenv();
-    ::setenv("DRVBIG", std::string(600, 'x').c_str(), 1);
+    testing_support::clear_env();
+    testing_support::set_env("DRVBIG", std::string(600, 'x').c_str());
     Scan s = scanenv("DRVBIG", 40, 600);
     std::printf("%zu %s\n", trimmed(s.value).size(), trimmed(s.name).c_str());
     Scan p = scanenv(std::string("DRVBIG") + std::string(60, 'Q'), 40, 40);  // pattern over 31 bytes

@@ -10,6 +10,23 @@ namespace testing_support {
 // and the system both see it.
 void set_env(const std::string& name, const std::string& value);
 void unset_env(const std::string& name);
+// Removes every variable.
+void clear_env();
+
+// Where the process environment of the two systems differs.
+struct EnvironmentRules {
+  // Linux has one table; the Windows C run-time keeps a copy of its own,
+  // which the Win32 calls do not change.
+  bool one_table;
+  // Windows finds a name in any case.
+  bool names_ignore_case;
+  // Linux keeps a variable set to the empty value; the Windows C run-time
+  // removes it.
+  bool keeps_empty_values;
+  // Linux keeps names holding '=' (in a store of its own); Windows refuses them.
+  bool equals_in_names;
+};
+extern const EnvironmentRules kEnvironment;
 
 // Makes a new, empty directory under the system's temporary directory, its
 // name beginning with prefix; returns its full path in the system's form.

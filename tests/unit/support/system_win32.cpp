@@ -3,14 +3,38 @@
 #include <stdlib.h>
 #include <windows.h>
 
+#include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace testing_support {
+
+const EnvironmentRules kEnvironment{false, true, false, false};
 
 // _putenv_s changes the C run-time's copy and the system's block alike.
 void set_env(const std::string& name, const std::string& value) { ::_putenv_s(name.c_str(), value.c_str()); }
 
 void unset_env(const std::string& name) { ::_putenv_s(name.c_str(), ""); }
+
+void clear_env() {
+  // The names first: removing a variable changes the table being read.
+  std::vector<std::string> names;
+  for (char** e = _environ; e != nullptr && *e != nullptr; ++e) {
+    const char* entry = *e;
+    const char* eq = std::strchr(entry + 1, '=');  // a name may begin with '='
+    if (eq != nullptr) names.emplace_back(entry, eq);
+  }
+  for (const std::string& name : names) unset_env(name);
+  // Names the C run-time's table does not hold.
+  char* block = GetEnvironmentStringsA();
+  names.clear();
+  for (const char* p = block; p != nullptr && *p != '\0'; p += std::strlen(p) + 1) {
+    const char* eq = std::strchr(p + 1, '=');
+    if (eq != nullptr) names.emplace_back(p, eq);
+  }
+  if (block != nullptr) FreeEnvironmentStringsA(block);
+  for (const std::string& name : names) SetEnvironmentVariableA(name.c_str(), nullptr);
+}
 
 std::string make_temp_dir(const std::string& prefix) {
   char temp[MAX_PATH];
