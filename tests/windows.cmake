@@ -43,6 +43,7 @@ set(DRAVPORT_UNIT_TESTS_LINUX_ONLY
   test_units_tty          # terminal names of units on a pseudo-terminal
   test_files_platform     # the Linux file layer: drive letters mapped to directories, renaming without replacing
   test_soak               # counts the C library's heap (mallinfo2) and the process's descriptors
+  test_process_identity_posix  # real and effective user numbers, the password database, UTS namespaces
 )
 # Files that test routines Windows has too, but are written against POSIX
 # calls (setenv, mkdtemp, fork and wait, pseudo-terminals, the password
@@ -52,7 +53,6 @@ set(DRAVPORT_UNIT_TESTS_POSIX_FIXTURES
   test_mb test_nls test_nls_platform                    # nls_test_env.h: setenv
   test_time_clocks test_time_dates test_time_packed test_time_platform  # test_time_support.h: capabilities
   test_platform_handles test_process_processes          # fork, waitpid
-  test_process_identity                                 # the password database
   test_units test_units_status                          # pseudo-terminals, chown
   test_bad_input                                        # setenv, /bin/sh as the file a search finds
 )

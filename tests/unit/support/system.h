@@ -28,6 +28,12 @@ struct EnvironmentRules {
 };
 extern const EnvironmentRules kEnvironment;
 
+// The system's own answers, asked directly: this process's id, the
+// machine's name, and the name of the user the process runs as.
+int process_id();
+std::string host_name();
+std::string user_name();
+
 // Makes a new, empty directory under the system's temporary directory, its
 // name beginning with prefix; returns its full path in the system's form.
 std::string make_temp_dir(const std::string& prefix);

@@ -1,6 +1,9 @@
 #include "support/system.h"
 
+#include <pwd.h>
 #include <stdlib.h>
+#include <sys/utsname.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -14,6 +17,18 @@ void set_env(const std::string& name, const std::string& value) { ::setenv(name.
 void unset_env(const std::string& name) { ::unsetenv(name.c_str()); }
 
 void clear_env() { ::clearenv(); }
+
+int process_id() { return static_cast<int>(::getpid()); }
+
+std::string host_name() {
+  utsname u;
+  return ::uname(&u) == 0 ? u.nodename : "";
+}
+
+std::string user_name() {
+  passwd* pw = ::getpwuid(::getuid());
+  return pw != nullptr ? pw->pw_name : "";
+}
 
 std::string make_temp_dir(const std::string& prefix) {
   std::string templ = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();

@@ -36,6 +36,20 @@ void clear_env() {
   for (const std::string& name : names) SetEnvironmentVariableA(name.c_str(), nullptr);
 }
 
+int process_id() { return static_cast<int>(GetCurrentProcessId()); }
+
+std::string host_name() {
+  char name[MAX_COMPUTERNAME_LENGTH + 1];
+  DWORD size = sizeof name;
+  return GetComputerNameA(name, &size) ? std::string(name, size) : "";
+}
+
+std::string user_name() {
+  char name[257];
+  DWORD size = sizeof name;
+  return GetUserNameA(name, &size) ? std::string(name) : "";
+}
+
 std::string make_temp_dir(const std::string& prefix) {
   char temp[MAX_PATH];
   DWORD n = GetTempPathA(sizeof temp, temp);
