@@ -44,6 +44,8 @@ set(DRAVPORT_UNIT_TESTS_LINUX_ONLY
   test_files_platform     # the Linux file layer: drive letters mapped to directories, renaming without replacing
   test_soak               # counts the C library's heap (mallinfo2) and the process's descriptors
   test_process_identity_posix  # real and effective user numbers, the password database, UTS namespaces
+  test_platform_handles   # the Linux layer's own handle table and tokens (Windows's are the system's)
+  test_process_processes_posix  # the POSIX shell's commands, /proc, zombies, user numbers, timers
 )
 # Files that test routines Windows has too, but are written against POSIX
 # calls (setenv, mkdtemp, fork and wait, pseudo-terminals, the password
@@ -52,7 +54,6 @@ set(DRAVPORT_UNIT_TESTS_POSIX_FIXTURES
   test_files_dirs test_files_rename test_files_search   # test_files_fixture.h: mkdtemp, setenv
   test_mb test_nls test_nls_platform                    # nls_test_env.h: setenv
   test_time_clocks test_time_dates test_time_packed test_time_platform  # test_time_support.h: capabilities
-  test_platform_handles test_process_processes          # fork, waitpid
   test_units test_units_status                          # pseudo-terminals, chown
   test_bad_input                                        # setenv, /bin/sh as the file a search finds
 )

@@ -34,6 +34,22 @@ int process_id();
 std::string host_name();
 std::string user_name();
 
+// The system's command interpreter as RUNQQ finds it along PATH, and the
+// switch after which it takes a command.
+struct Interpreter {
+  const char* name;
+  const char* command_switch;
+};
+extern const Interpreter kInterpreter;
+
+// A process of the test's own that waits until it is ended: its id.
+int start_idle_process();
+// Whether that process is still running.
+bool process_running(int pid);
+// Waits for that process to end; whether KILL's way ended it (SIGKILL on
+// Linux, exit code 9 on Windows).
+bool wait_ended_by_kill(int pid);
+
 // Makes a new, empty directory under the system's temporary directory, its
 // name beginning with prefix; returns its full path in the system's form.
 std::string make_temp_dir(const std::string& prefix);

@@ -3,7 +3,10 @@
 #include <pwd.h>
 #include <stdlib.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <stdexcept>
@@ -17,6 +20,24 @@ void set_env(const std::string& name, const std::string& value) { ::setenv(name.
 void unset_env(const std::string& name) { ::unsetenv(name.c_str()); }
 
 void clear_env() { ::clearenv(); }
+
+const Interpreter kInterpreter{"sh", "-c"};
+
+int start_idle_process() {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    for (;;) ::pause();
+  }
+  return static_cast<int>(pid);
+}
+
+bool process_running(int pid) { return ::waitpid(pid, nullptr, WNOHANG) == 0; }
+
+bool wait_ended_by_kill(int pid) {
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid) return false;
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
 
 int process_id() { return static_cast<int>(::getpid()); }
 

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -34,6 +35,56 @@ void clear_env() {
   }
   if (block != nullptr) FreeEnvironmentStringsA(block);
   for (const std::string& name : names) SetEnvironmentVariableA(name.c_str(), nullptr);
+}
+
+const Interpreter kInterpreter{"cmd", "/c"};
+
+namespace {
+
+constexpr const char* kIdleVariable = "DRAVPORT_TEST_IDLE";
+
+// A test program started as an idle process waits here, before its tests.
+const bool idle_process = [] {
+  if (std::getenv(kIdleVariable) != nullptr) Sleep(INFINITE);
+  return false;
+}();
+
+std::map<int, HANDLE>& idle_processes() {
+  static std::map<int, HANDLE> started;
+  return started;
+}
+
+}  // namespace
+
+int start_idle_process() {
+  char program[MAX_PATH];
+  GetModuleFileNameA(nullptr, program, sizeof program);
+  std::string line = std::string("\"") + program + "\"";
+  SetEnvironmentVariableA(kIdleVariable, "1");
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION pi{};
+  BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &pi);
+  SetEnvironmentVariableA(kIdleVariable, nullptr);
+  if (!started) throw std::runtime_error("CreateProcessA " + line);
+  CloseHandle(pi.hThread);
+  idle_processes()[static_cast<int>(pi.dwProcessId)] = pi.hProcess;
+  return static_cast<int>(pi.dwProcessId);
+}
+
+bool process_running(int pid) {
+  auto it = idle_processes().find(pid);
+  return it != idle_processes().end() && WaitForSingleObject(it->second, 0) == WAIT_TIMEOUT;
+}
+
+bool wait_ended_by_kill(int pid) {
+  auto it = idle_processes().find(pid);
+  if (it == idle_processes().end()) return false;
+  DWORD code = 0;
+  bool ended = WaitForSingleObject(it->second, INFINITE) == WAIT_OBJECT_0 && GetExitCodeProcess(it->second, &code);
+  CloseHandle(it->second);  // the process's id is free again once no handle holds it
+  idle_processes().erase(it);
+  return ended && code == 9;
 }
 
 int process_id() { return static_cast<int>(GetCurrentProcessId()); }

@@ -1,0 +1,185 @@
+// Running commands and programs, KILL, signals and sleeping, where Linux's
+// own notions come in: the POSIX shell and its commands, descriptors seen
+// through /proc, zombies, user numbers, signals from outside and timers.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "dravport.h"
+#include "platform/errors.h"
+#include "platform/process.h"
+#include "support/child.h"
+#include "support/processes.h"
+#include "test_process_support.h"
+
+using testing_support::run_in_child;
+
+using namespace process_test;
+
+namespace {
+
+volatile int received = 0;
+void record(int sig) { received = sig; }
+
+}  // namespace
+
+TEST_F(ProcessTest, SystemRunsTheWholeCommandThroughTheShellAndWaits) {
+  ::unsetenv("COMSPEC");
+  std::string out = file("out");
+  auto start = Clock::now();
+  EXPECT_EQ(system_f("sleep 0.3; printf '%s|' \"a b\" c > " + out + "   "), 1);
+  EXPECT_GE(seconds_since(start), 0.25);
+  EXPECT_EQ(line_of(out), "a b|c|");  // there when SYSTEM returns
+  EXPECT_EQ(system_f("exit 3"), 1);  // the command's own status is not reported
+}
+
+TEST_F(ProcessTest, SystemQQReturnsBeforeTheCommandEnds) {
+  std::string out = file("out");
+  ::unsetenv("COMSPEC");
+  EXPECT_EQ(systemqq_f("sleep 0.5; echo done > " + out + "    "), 1);
+  EXPECT_NE(::access(out.c_str(), F_OK), 0);  // not yet
+  ASSERT_TRUE(appears(out));
+  ::setenv("COMSPEC", "/bin/sh", 1);
+  EXPECT_EQ(systemqq_f("echo again > " + file("again")), 1);
+  EXPECT_TRUE(appears(file("again")));
+  ::setenv("COMSPEC", (dir + "/no-such-shell").c_str(), 1);
+  EXPECT_EQ(systemqq_f("true"), 0);
+  ::unsetenv("COMSPEC");
+}
+
+TEST_F(ProcessTest, SystemInheritsDescriptorsAndSystemQQDoesNot) {
+  int fd = ::open("/dev/null", O_RDONLY);  // inheritable
+  ASSERT_GE(fd, 3);
+  std::string probe = "if [ -e /proc/$$/fd/" + std::to_string(fd) + " ]; then echo open; else echo closed; fi > ";
+  ::unsetenv("COMSPEC");
+  EXPECT_EQ(system_f(probe + file("system")), 1);
+  EXPECT_EQ(systemqq_f(probe + file("systemqq")), 1);
+  ASSERT_TRUE(appears(file("systemqq")));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ::close(fd);
+  EXPECT_EQ(line_of(file("system")), "open");
+  EXPECT_EQ(line_of(file("systemqq")), "closed");
+}
+
+TEST(SystemQQ, AThousandCallsLeaveNoZombieChildren) {
+  ::unsetenv("COMSPEC");
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(systemqq_f("true"), 1) << i;
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(testing_support::child_processes(true), 0);
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);  // no children at all
+  EXPECT_EQ(errno, ECHILD);
+}
+
+TEST(Runqq, QuotedArgumentsReachTheProgramSplit) {
+  auto r = run_in_child([] {
+    int rc = runqq_f("printf   ", R"("[%s]" "two words" a\"b "c\\\"d" 'single' e\\f  )");
+    std::printf("=%d", rc);
+  });
+  EXPECT_EQ(r.out, R"([two words][a"b][c\"d]['single'][e\\f]=0)");
+}
+
+TEST(Runqq, SearchesOnlyAlongPath) {
+  auto r = run_in_child([] {
+    ::setenv("PATH", "/nonexistent-dir", 1);
+    std::printf("%d ", runqq_f("sh", "-c true"));
+    ::setenv("PATH", "/nonexistent-dir::/bin", 1);
+    std::printf("%d", runqq_f("sh", "-c \"exit 4\""));
+  });
+  EXPECT_EQ(r.out, "-1 4");
+}
+
+TEST(CommandLine, AStartedProgramReceivesItSplitAndCanBeWaitedFor) {
+  auto r = run_in_child([] {
+    plat::ProcessInformation pi;
+    // No application: the first argument is looked up along PATH.
+    bool started = plat::CreateProcessA(nullptr, R"(printf "<%s>" "a b" c\"d)", true, &pi);
+    std::fflush(stdout);
+    std::printf("|%d %u|", started, plat::WaitForSingleObject(pi.process, plat::kInfinite));
+    std::fflush(stdout);  // before the next program writes to the same output
+    plat::CloseHandle(pi.process);
+    // The interpreter takes the rest of its command line whole.
+    started = plat::CreateProcessA("/bin/sh", R"(/c printf "<%s>" "x  y"; exec sleep 5)", true, &pi);
+    std::fflush(stdout);
+    std::printf("|%d %u|", started, plat::WaitForSingleObject(pi.process, 100));
+    plat::HANDLE h = plat::OpenProcess(plat::kProcessTerminate, false, pi.process_id);
+    plat::TerminateProcess(h, 9);
+    plat::CloseHandle(h);
+    std::printf("%u|", plat::WaitForSingleObject(pi.process, plat::kInfinite));
+    plat::CloseHandle(pi.process);
+    started = plat::CreateProcessA(nullptr, "dravport-no-such-program", true, &pi);
+    std::printf("%d %u", started, plat::GetLastError());
+  });
+  EXPECT_EQ(r.out, "<a b><c\"d>|1 0|<x  y>|1 258|0|0 2");
+}
+
+TEST(Kill, ProcessesOfOthersAreRefused) {
+  auto r = run_in_child([] {
+    if (::setuid(54321) != 0) {
+      std::printf("skip");
+      return;
+    }
+    std::int32_t init = 1, kill9 = 9;
+    std::printf("%d", KILL(&init, &kill9));
+  });
+  if (r.out == "skip") GTEST_SKIP() << "cannot change user";
+  EXPECT_EQ(r.out, "5");
+}
+
+TEST(Signals, AHandlerSeesASignalFromOutside) {
+  auto r = run_in_child([] {
+    std::int16_t n = 15;
+    SIGNALQQ(&n, record);
+    ::kill(::getpid(), SIGTERM);
+    std::printf("%d", received);
+  });
+  EXPECT_EQ(r.out, "15");
+}
+
+namespace {
+void say_number(int sig) {
+  char text[4] = {static_cast<char>('0' + sig / 10), static_cast<char>('0' + sig % 10), ' ', 0};
+  ssize_t ignored = ::write(1, text, 3);
+  (void)ignored;
+}
+}  // namespace
+
+TEST(Signals, AFaultComesBackToTheDefaultAfterTheHandler) {
+  for (int number : {4, 11}) {
+    auto r = run_in_child([&] {
+      std::int16_t n = static_cast<std::int16_t>(number);
+      SIGNALQQ(&n, say_number);
+      if (number == 11) *static_cast<volatile int*>(nullptr) = 1;
+      __builtin_trap();  // an illegal instruction
+    }, {}, 10);
+    EXPECT_EQ(r.out, (number < 10 ? "0" : "") + std::to_string(number) + " ") << number;
+    EXPECT_EQ(r.signal, number == 11 ? SIGSEGV : SIGILL) << number;
+  }
+}
+
+TEST(Sleeping, SignalsDoNotCutItShort) {
+  auto r = run_in_child([] {
+    struct sigaction act {};
+    act.sa_handler = [](int) {};
+    ::sigaction(SIGALRM, &act, nullptr);  // no restart
+    itimerval every{{0, 30000}, {0, 30000}};
+    ::setitimer(ITIMER_REAL, &every, nullptr);
+    std::int32_t ms = 300;
+    auto start = Clock::now();
+    SLEEPQQ(&ms);
+    double took = seconds_since(start);
+    std::printf("%d", took >= 0.29);
+  });
+  EXPECT_EQ(r.out, "1");
+}
