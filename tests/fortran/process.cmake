@@ -1,12 +1,15 @@
 # Environment, processes, signals and identity, end to end from Fortran.
 set(dir ${CMAKE_CURRENT_LIST_DIR})
-# Written for Linux: GETENV sees what SETENVQQ sets (one environment there;
-# on Windows GETENV reads the C run-time's own table), and the programs it
-# runs are POSIX shell commands. Windows needs a program of its own.
-if(NOT WIN32)
-  dravport_fortran_test(NAME process SOURCE ${dir}/process.f90
-    ENV DRAVPORT_TEST_DIR=${CMAKE_CURRENT_BINARY_DIR})
+# The program is told its system: the command interpreter differs, and on
+# Windows GETENV reads the C run-time's own table, which SETENVQQ does not
+# change.
+if(WIN32)
+  set(system windows)
+else()
+  set(system linux)
 endif()
+dravport_fortran_test(NAME process SOURCE ${dir}/process.f90 ARGS ${system}
+  ENV DRAVPORT_TEST_DIR=${CMAKE_CURRENT_BINARY_DIR})
 # 1007 as an exit status: Linux keeps its low 8 bits, 239.
 dravport_fortran_test(NAME process_getenv_missing SOURCE ${dir}/process_getenv_missing.f90
   EXPECT_RC 239 EXPECT_STDOUT ${dir}/process_getenv_missing.stdout

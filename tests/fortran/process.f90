@@ -1,5 +1,7 @@
 ! Environment, commands, programs, signals and identity through the module.
-! Checks itself: any wrong result ends it with ERROR STOP.
+! Checks itself: any wrong result ends it with ERROR STOP. Its argument names
+! the system ("linux" or "windows"): the command interpreter and the
+! environment's tables differ.
 module process_handlers
   use iso_c_binding, only: c_int
   implicit none
@@ -22,14 +24,23 @@ program process
   integer(8) :: old
   logical(4) :: ok
   integer(2) :: sigterm = 15
+  character(len=10) :: os
+  logical :: windows
+
+  call getarg(1, os)
+  windows = os == 'windows'
 
   ! ---- environment ----
   ok = setenvqq('dravport_demo_var=Hello World')
   if (.not. ok) error stop 'SETENVQQ failed'
   n = getenvqq('DRAVPORT_DEMO_VAR', value)
   if (n /= 11 .or. value /= 'Hello World') error stop 'GETENVQQ'
-  call getenv('DRAVPORT_DEMO_VAR', value)
-  if (value /= 'Hello World') error stop 'GETENV'
+  if (.not. windows) then
+    ! One table on Linux; on Windows GETENV reads the C run-time's own copy,
+    ! which SETENVQQ does not change.
+    call getenv('DRAVPORT_DEMO_VAR', value)
+    if (value /= 'Hello World') error stop 'GETENV'
+  end if
   ok = setenvqq('DRAVPORT_DEMO_VAR2=second')
   call scanenv('DRAVPORT_DEMO_', name, val)
   if (name /= 'DRAVPORT_DEMO_VAR' .or. val /= 'Hello World') error stop 'SCANENV 1'
@@ -41,16 +52,21 @@ program process
 
   ! ---- a command with SYSTEM, a program with RUNQQ ----
   call getenv('DRAVPORT_TEST_DIR', dir)
-  rc = system('echo "from the shell" > ' // trim(dir) // '/process_system.txt')
+  ! A command both interpreters run alike.
+  rc = system('echo from the shell> ' // trim(dir) // '/process_system.txt')
   if (rc /= 1) error stop 'SYSTEM'
   open(newunit=unit, file=trim(dir) // '/process_system.txt', status='old')
   read(unit, '(a)') line
   close(unit, status='delete')
   if (line /= 'from the shell') error stop 'SYSTEM output'
   flush(6)
-  rc = runqq('printf', '"[%s]\n" "two words" a\"b')
-  if (rc /= 0) error stop 'RUNQQ'
-  if (runqq('sh', '-c "exit 5"') /= 5) error stop 'RUNQQ exit code'
+  if (windows) then
+    if (runqq('cmd', '/c "exit 5"') /= 5) error stop 'RUNQQ exit code'
+  else
+    rc = runqq('printf', '"[%s]\n" "two words" a\"b')
+    if (rc /= 0) error stop 'RUNQQ'
+    if (runqq('sh', '-c "exit 5"') /= 5) error stop 'RUNQQ exit code'
+  end if
   if (runqq('dravport-not-a-program', '') /= -1) error stop 'RUNQQ not found'
   write(*,'(a)') 'commands ok'
 
@@ -70,8 +86,13 @@ program process
   call getlog(user)
   if (hostnm(host) /= 0) error stop 'HOSTNM'
   if (hostnam(host) /= 0) error stop 'HOSTNAM'
-  rc = system('(logname 2>/dev/null || id -un) > ' // trim(dir) // '/process_user.txt; uname -n >> ' &
-              // trim(dir) // '/process_user.txt')
+  if (windows) then
+    rc = system('echo %USERNAME%> ' // trim(dir) // '/process_user.txt')
+    rc = system('echo %COMPUTERNAME%>> ' // trim(dir) // '/process_user.txt')
+  else
+    rc = system('(logname 2>/dev/null || id -un) > ' // trim(dir) // '/process_user.txt; uname -n >> ' &
+                // trim(dir) // '/process_user.txt')
+  end if
   open(newunit=unit, file=trim(dir) // '/process_user.txt', status='old')
   read(unit, '(a)') expected
   if (user /= expected) error stop 'GETLOG'
