@@ -2,11 +2,12 @@
 ! module, in a tree of its own below the directory named by argument 1.
 program files_e2e
   use dravport
+  use iso_c_binding, only: c_intptr_t
   implicit none
   character(len=512) :: base, home
   type(file_info) :: info
   integer(4) :: handle, attr, n, i, stamp
-  integer(8) :: handle8
+  integer(c_intptr_t) :: handle8
   character(len=40) :: found(10)
   integer(4) :: sizes(10), attrs(10)
   character(len=8) :: drive
@@ -44,7 +45,7 @@ program files_e2e
   end do
   write(*,'(a,i0,a,i0,a,i0)') 'entries ', n, ', handle ', handle, ', last error ', getlasterrorqq()
 
-  write(*,'(a)') '--- GETFILEINFOQQ * with an INTEGER(8) handle: directories'
+  write(*,'(a)') '--- GETFILEINFOQQ * with an address-sized handle: directories'
   handle8 = -1
   do
     attr = getfileinfoqq('*', info, handle8)
