@@ -8,6 +8,9 @@
 ! reaches the entry point for each kind.
 module dravport
   use, intrinsic :: iso_c_binding, only: c_intptr_t
+  ! The routines with array arguments and results, whose descriptors are
+  ! the target's own, and the locale record.
+  use dravport_arrays
   implicit none
 
   ! ---- frame: start-up, error reporting ---------------------------------
@@ -1069,18 +1072,6 @@ module dravport
       character(len=*), intent(in) :: string1, string2
       integer(4), intent(in), optional :: flags
     end function mblne
-
-    integer(4) function mbconvertmbtounicode(mbstr, unistr, flags)
-      character(len=*), intent(in) :: mbstr
-      integer(2), intent(inout) :: unistr(:)
-      integer(4), intent(in), optional :: flags
-    end function mbconvertmbtounicode
-
-    integer(4) function mbconvertunicodetomb(unistr, mbstr, flags)
-      integer(2), intent(in) :: unistr(:)
-      character(len=*), intent(inout) :: mbstr
-      integer(4), intent(in), optional :: flags
-    end function mbconvertunicodetomb
   end interface
 
   ! ---- nls: locales and formatting ---------------------------------------
@@ -1094,15 +1085,6 @@ module dravport
   integer(4), parameter :: NLS_CODEPAGE_WINDOWS = -2
   integer(4), parameter :: NLS_CODEPAGE_LOCALE = -3
   integer(4), parameter :: NLS_CODEPAGE_CONSOLE = -4
-
-  ! An element of nlsenumlocales() (136 bytes).
-  type nls_locale
-    sequence
-    character(len=64) :: language    ! English name, blank-padded
-    character(len=64) :: country     ! English name, blank-padded
-    integer(4) :: ansi_codepage
-    integer(4) :: oem_codepage
-  end type nls_locale
 
   interface
     ! Makes the user's default locale current; call it once first.
@@ -1132,17 +1114,6 @@ module dravport
     integer(4) function nlsgetenvironmentcodepage(flags)
       integer(4), intent(in) :: flags
     end function nlsgetenvironmentcodepage
-
-    ! The array results come back through the compiler's own descriptor of
-    ! an allocatable result, which the library fills with malloc'd storage.
-    function nlsenumcodepages() result(codepages)
-      integer(4), allocatable :: codepages(:)
-    end function nlsenumcodepages
-
-    function nlsenumlocales() result(locales)
-      import :: nls_locale
-      type(nls_locale), allocatable :: locales(:)
-    end function nlsenumlocales
 
     integer(4) function nlsformatnumber(outstr, instr, flags)
       character(len=*), intent(inout) :: outstr

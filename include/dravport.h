@@ -716,22 +716,47 @@ int32_t MBLLT(const char* string1, const char* string2, const int32_t* flags, si
 int32_t MBLEQ(const char* string1, const char* string2, const int32_t* flags, size_t len1, size_t len2);
 int32_t MBLNE(const char* string1, const char* string2, const int32_t* flags, size_t len1, size_t len2);
 
-/* The array descriptor of array arguments and array results: the rank-1
- * descriptor gfortran passes for an assumed-shape array argument and for
- * the result of a function returning an allocatable array (64 bytes on
- * x86_64). It is gfortran's own so that Fortran programs reach these
- * routines through plain explicit interfaces of external procedures in the
- * module: an INTEGER(2) array or section goes in as an assumed-shape
- * argument, and the enumerations are functions with an allocatable array
- * result, whose storage the caller frees. (C-interoperable descriptors
- * would need bind(C) interfaces, which can neither take these routines'
- * CHARACTER arguments by hidden length nor return an allocatable array.)
- * Element i of the array lies at
+/* The array descriptor of array arguments and array results.
+ *
+ * On 32-bit Windows it is the Fortran run-time's own (36 bytes): the
+ * address of the first element at offset 4, the element length at 12, a
+ * byte at 20 that is 1 in arrays the library creates, a byte at 21 that is
+ * nonzero when the array is not one contiguous run, and the lower bound,
+ * upper bound and stride (in elements) at 24, 28 and 32. A gfortran
+ * program reaches these routines through the module, whose glue (in the
+ * import library) describes its arrays this way.
+ *
+ * Elsewhere it is the rank-1 descriptor gfortran passes for an
+ * assumed-shape array argument and for the result of a function returning
+ * an allocatable array (64 bytes on x86_64), so that Fortran programs reach
+ * these routines through plain explicit interfaces in the module: an
+ * INTEGER(2) array or section goes in as an assumed-shape argument, and the
+ * enumerations are functions with an allocatable array result, whose
+ * storage the caller frees. (C-interoperable descriptors would need bind(C)
+ * interfaces, which can neither take these routines' CHARACTER arguments
+ * by hidden length nor return an allocatable array.) Element i of the array
+ * lies at
  *   (char*)base + (offset + i * stride) * span,   lower <= i <= upper;
  * base is the address of the first element. The array is one contiguous
- * run when stride is 1 and span equals element_length. Arrays that the
- * library creates are allocated with malloc (release them with free):
- * rank 1, lower bound 1, stride 1, span = element_length. */
+ * run when stride is 1 and span equals element_length.
+ *
+ * Arrays that the library creates are allocated with malloc (release them
+ * with free): rank 1, lower bound 1, stride 1, one contiguous run. */
+#if defined(_WIN32) && !defined(_WIN64)
+typedef struct dravport_array {
+  int32_t reserved0;
+  void* base;             /* offset 4: address of the first element */
+  int32_t reserved8;
+  int32_t element_length; /* offset 12: bytes per element */
+  int32_t reserved16;
+  uint8_t created;        /* offset 20: 1 in arrays the library creates */
+  uint8_t scattered;      /* offset 21: nonzero when not one contiguous run */
+  int16_t reserved22;
+  int32_t lower;          /* offset 24: lower bound */
+  int32_t upper;          /* offset 28: upper bound */
+  int32_t stride;         /* offset 32: in elements */
+} dravport_array;
+#else
 typedef struct dravport_array {
   void* base;            /* address of the first element */
   ptrdiff_t offset;      /* -lower * stride for arrays the library makes */
@@ -745,6 +770,7 @@ typedef struct dravport_array {
   ptrdiff_t lower;       /* lower bound */
   ptrdiff_t upper;       /* upper bound */
 } dravport_array;
+#endif
 
 /* Converts mbstr (console input code page) into the INTEGER*2 array unistr:
  * returns the UTF-16 units stored, 0 for an empty mbstr, or -(Win32 error)

@@ -57,7 +57,8 @@ set(DRAVPORT_UNIT_TESTS_POSIX_FIXTURES
   test_units test_units_status                          # pseudo-terminals, chown
   test_bad_input                                        # setenv, /bin/sh as the file a search finds
 )
-add_library(dravport_test_support STATIC unit/support/child_win32.cpp unit/support/system_win32.cpp)
+add_library(dravport_test_support STATIC unit/support/child_win32.cpp unit/support/system_win32.cpp
+  unit/support/arrays_win32.cpp)
 target_include_directories(dravport_test_support PUBLIC unit)
 target_link_libraries(dravport_test_support PUBLIC dravport_internal gtest)
 

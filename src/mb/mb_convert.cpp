@@ -31,10 +31,10 @@ constexpr std::int32_t kDefaultToMultibyte = 0x220;  // composite check, separat
 
 // The elements a conversion may use: the whole array when it is one
 // contiguous run, else its first element only.
-int usable_elements(const rt::ArrayDescriptor& d) {
+int usable_elements(const rt::ArrayShape& d) {
   std::ptrdiff_t n = d.upper - d.lower + 1;
   if (n < 1) return 0;
-  if (n > 1 && !rt::contiguous(d)) return 1;
+  if (n > 1 && !d.contiguous) return 1;
   return n > INT_MAX ? INT_MAX : static_cast<int>(n);
 }
 
@@ -74,7 +74,7 @@ DRAVPORT_ENTRY std::int32_t MBCONVERTMBTOUNICODE(const char* mbstr, dravport_arr
   if (mbstr_len < 1) return 0;
   if (mbstr == nullptr || !present(unistr) || unistr->base == nullptr)
     return -static_cast<std::int32_t>(plat::kErrorInvalidParameter);
-  const rt::ArrayDescriptor& d = *rt::as_descriptor(unistr);
+  const rt::ArrayShape d = rt::shape_of(*unistr);
   int room = usable_elements(d);
   // No room at all is too small an array (the system would only measure).
   if (room == 0) return -static_cast<std::int32_t>(plat::kErrorInsufficientBuffer);
@@ -89,7 +89,7 @@ DRAVPORT_ENTRY std::int32_t MBCONVERTUNICODETOMB(const dravport_array* unistr, c
   if (!present(unistr) || unistr->base == nullptr || mbstr == nullptr)
     return -static_cast<std::int32_t>(plat::kErrorInvalidParameter);
   if (mbstr_len == 0) return -static_cast<std::int32_t>(plat::kErrorInsufficientBuffer);
-  const rt::ArrayDescriptor& d = *rt::as_descriptor(unistr);
+  const rt::ArrayShape d = rt::shape_of(*unistr);
   std::uint32_t f = static_cast<std::uint32_t>(present(flags) ? *flags : kDefaultToMultibyte);
   int n = plat::WideCharToMultiByte(plat::GetConsoleCP(), f, static_cast<const char16_t*>(d.base),
                                     usable_elements(d), mbstr, as_int(mbstr_len), nullptr, nullptr);

@@ -114,34 +114,29 @@ int search_one(char* text) {
 // through the run-time's array storage.
 class Scratch {
  public:
-  Scratch(std::size_t element_length, std::size_t room) { make(element_length, room); }
+  Scratch(std::size_t element_length, std::size_t room) : element_length_(element_length) { make(room); }
   ~Scratch() { rt::f90_freespace(d_.base); }
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
 
   void* next() {
     if (count_ == room_ && !grow()) return nullptr;
-    return static_cast<char*>(d_.base) + d_.element_length * count_++;
+    return static_cast<char*>(d_.base) + element_length_ * count_++;
   }
   // Creates the result array and copies the entries into it.
-  void deliver(rt::ArrayDescriptor* result, std::int8_t type) {
-    result->element_length = d_.element_length;
-    result->lower = 1;
-    result->upper = static_cast<std::ptrdiff_t>(count_);
-    result->type = type;
+  void deliver(dravport_array* result, std::int8_t type) {
+    rt::describe_result(result, element_length_, count_, type);
     if (rt::f90_CreateArrayM(result) != 0) {
-      result->upper = 0;
+      rt::describe_result(result, element_length_, 0, type);
       return;
     }
-    if (count_) std::memcpy(result->base, d_.base, d_.element_length * count_);
+    if (count_) std::memcpy(result->base, d_.base, element_length_ * count_);
   }
 
  private:
-  bool make(std::size_t element_length, std::size_t room) {
-    d_ = rt::ArrayDescriptor{};
-    d_.element_length = element_length;
-    d_.lower = 1;
-    d_.upper = static_cast<std::ptrdiff_t>(room);
+  bool make(std::size_t room) {
+    d_ = dravport_array{};
+    rt::describe_result(&d_, element_length_, room, rt::kTypeDerived);
     if (rt::f90_CreateArrayM(&d_) != 0) {
       room_ = 0;
       return false;
@@ -150,17 +145,18 @@ class Scratch {
     return true;
   }
   bool grow() {
-    rt::ArrayDescriptor old = d_;
-    if (!make(old.element_length, room_ * 2 + 1)) {
+    dravport_array old = d_;
+    if (!make(room_ * 2 + 1)) {
       d_ = old;
       return false;
     }
-    std::memcpy(d_.base, old.base, old.element_length * count_);
+    std::memcpy(d_.base, old.base, element_length_ * count_);
     rt::f90_freespace(old.base);
     return true;
   }
 
-  rt::ArrayDescriptor d_{};
+  dravport_array d_{};
+  std::size_t element_length_;
   std::size_t room_ = 0;
   std::size_t count_ = 0;
 };
@@ -287,7 +283,7 @@ DRAVPORT_ENTRY void NLSENUMCODEPAGES(dravport_array* result) {
   collecting = &scratch;
   plat::EnumSystemCodePagesA(collect_code_page, plat::CP_INSTALLED);
   collecting = outer;
-  scratch.deliver(rt::as_descriptor(result), rt::kTypeInteger);
+  scratch.deliver(result, rt::kTypeInteger);
 }
 
 DRAVPORT_ENTRY void NLSENUMLOCALES(dravport_array* result) {
@@ -296,5 +292,5 @@ DRAVPORT_ENTRY void NLSENUMLOCALES(dravport_array* result) {
   collecting = &scratch;
   plat::EnumSystemLocalesA(collect_locale, plat::LCID_INSTALLED);
   collecting = outer;
-  scratch.deliver(rt::as_descriptor(result), rt::kTypeDerived);
+  scratch.deliver(result, rt::kTypeDerived);
 }

@@ -85,20 +85,6 @@ const char* s_concat(const char* a, const char* b) {
   return joined.c_str();
 }
 
-int f90_CreateArrayM(ArrayDescriptor* d) {
-  std::ptrdiff_t count = d->upper - d->lower + 1;
-  if (count < 0) count = 0;
-  std::size_t bytes = static_cast<std::size_t>(count) * d->element_length;
-  d->base = std::calloc(1, bytes ? bytes : 1);
-  d->version = 0;
-  d->rank = 1;
-  d->attribute = 0;
-  d->span = static_cast<std::ptrdiff_t>(d->element_length);
-  d->stride = 1;
-  d->offset = -d->lower;
-  return d->base ? 0 : 1;
-}
-
 void f90_freespace(void* storage) { std::free(storage); }
 
 }  // namespace rt

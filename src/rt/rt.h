@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "dravport.h"
+
 namespace rt {
 
 // ---- command line -----------------------------------------------------
@@ -106,69 +108,34 @@ int s_resolve(const char* subject, char* before, const char* separator, char* af
 const char* s_concat(const char* a, const char* b);
 
 // ---- arrays ---------------------------------------------------------------
-// The array descriptor that crosses the boundary for array arguments and
-// array results on this platform: the rank-1 descriptor that gfortran
-// passes for an assumed-shape dummy argument and for the result of a
-// function returning an allocatable array, so that a Fortran program calls
-// the array routines through plain interfaces. 64 bytes:
-//   offset  0  base            address of the first element
-//   offset  8  offset          element index i lies at base + (offset + i * stride) * span
-//   offset 16  element_length  bytes per element
-//   offset 24  version         0
-//   offset 28  rank            1
-//   offset 29  type            element type (1 integer, 5 derived type)
-//   offset 30  attribute       0
-//   offset 32  span            bytes from one element to the next at stride 1
-//   offset 40  stride          in elements
-//   offset 48  lower           lower bound
-//   offset 56  upper           upper bound
-// (On a 32-bit target every address-sized field is 4 bytes: base 0,
-// offset 4, element_length 8, version 12, rank 16, type 17, attribute 18,
-// span 20, stride 24, lower 28, upper 32; 36 bytes.)
-// An array is one contiguous run when its stride is 1 and its span equals
-// its element length (a section of a component has a larger span).
-struct ArrayDescriptor {
-  void* base;
-  std::ptrdiff_t offset;
-  std::size_t element_length;
-  std::int32_t version;
-  std::int8_t rank;
-  std::int8_t type;
-  std::int16_t attribute;
-  std::ptrdiff_t span;
-  std::ptrdiff_t stride;
-  std::ptrdiff_t lower;
-  std::ptrdiff_t upper;
+// Array arguments and array results cross the boundary as the host
+// run-time's array descriptor (dravport_array in the public header: the
+// layout differs by target). These calls read and fill one, so that
+// nothing else depends on its layout.
+
+// What a descriptor describes.
+struct ArrayShape {
+  void* base;                  // the first element
+  std::ptrdiff_t lower, upper; // bounds
+  std::size_t element_length;  // bytes per element
+  bool contiguous;             // the elements lie one after another
 };
-static_assert(sizeof(ArrayDescriptor) == 7 * sizeof(void*) + 8, "the rank-1 descriptor: 64 bytes, 36 on 32-bit targets");
+ArrayShape shape_of(const dravport_array& d);
 
 inline constexpr std::int8_t kTypeInteger = 1;
 inline constexpr std::int8_t kTypeDerived = 5;
 
-// The descriptor behind the public header's descriptor type, which has the
-// same layout.
-template <typename Public>
-inline ArrayDescriptor* as_descriptor(Public* d) {
-  static_assert(sizeof(Public) == sizeof(ArrayDescriptor));
-  return reinterpret_cast<ArrayDescriptor*>(d);
-}
-template <typename Public>
-inline const ArrayDescriptor* as_descriptor(const Public* d) {
-  static_assert(sizeof(Public) == sizeof(ArrayDescriptor));
-  return reinterpret_cast<const ArrayDescriptor*>(d);
-}
-
-// Whether the array's elements lie one after another in memory.
-inline bool contiguous(const ArrayDescriptor& d) {
-  return d.stride == 1 && (d.span == 0 || static_cast<std::size_t>(d.span) == d.element_length);
-}
+// Sets the fields a result array is created from: lower bound 1, upper
+// bound count, the element length, and the element type (kType...).
+void describe_result(dravport_array* d, std::size_t element_length, std::size_t count, std::int8_t type);
 
 // Allocates zero-filled storage with malloc for (upper - lower + 1)
-// elements of element_length bytes (the caller's Fortran code may free it
-// with free) and completes the descriptor: base, a rank-1 array of stride
-// 1 and span element_length, lower bound kept. Returns 0 on success,
-// nonzero (base null) when there is no memory.
-int f90_CreateArrayM(ArrayDescriptor* descriptor);
+// elements of the element length that describe_result set (the caller's
+// Fortran code may free it with free) and completes the descriptor: the
+// storage's address, a rank-1 array of stride 1 in one contiguous run,
+// lower bound kept. Returns 0 on success, nonzero (no storage) when there
+// is no memory.
+int f90_CreateArrayM(dravport_array* descriptor);
 // Releases storage that f90_CreateArrayM provided.
 void f90_freespace(void* storage);
 

@@ -198,15 +198,18 @@ TEST(RunTime, ResolveAndConcat) {
 }
 
 TEST(RunTime, ArraysAreCreatedZeroFilledAndFreed) {
-  rt::ArrayDescriptor d{};
-  d.lower = 1;
-  d.upper = 10;
-  d.element_length = 136;
+  dravport_array d{};
+  rt::describe_result(&d, 136, 10, rt::kTypeDerived);
   ASSERT_EQ(rt::f90_CreateArrayM(&d), 0);
-  ASSERT_NE(d.base, nullptr);
-  auto* bytes = static_cast<unsigned char*>(d.base);
+  rt::ArrayShape shape = rt::shape_of(d);
+  ASSERT_NE(shape.base, nullptr);
+  EXPECT_EQ(shape.lower, 1);
+  EXPECT_EQ(shape.upper, 10);
+  EXPECT_EQ(shape.element_length, 136u);
+  EXPECT_TRUE(shape.contiguous);
+  auto* bytes = static_cast<unsigned char*>(shape.base);
   for (int i = 0; i < 1360; ++i) ASSERT_EQ(bytes[i], 0);
-  rt::f90_freespace(d.base);
+  rt::f90_freespace(shape.base);
 }
 
 TEST(RunTime, StopAndExitCodeEndTheProcessNormally) {

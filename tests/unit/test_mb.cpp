@@ -294,7 +294,7 @@ TEST_F(ShiftJis, ToUnicode) {
   EXPECT_EQ(static_cast<std::uint16_t>(u[0]), 0x4E9C);
   EXPECT_EQ(u[1], -1);
   dravport_array component = testing_support::int16_array(u.data(), 5);
-  component.span = 4;  // every other INTEGER*2 of a record array
+  testing_support::mark_scattered(component);  // every other INTEGER*2 of a record array
   EXPECT_EQ(MBCONVERTMBTOUNICODE("AB", &component, nullptr, 2), -122);
 }
 

@@ -15,6 +15,7 @@
 #include "dravport.h"
 #include "nls_test_env.h"
 #include "platform/codepage.h"
+#include "rt/rt.h"
 #include "support/child.h"
 
 using testing_support::run_in_child;
@@ -189,9 +190,8 @@ TEST_F(Nls, EnumerationsCreateArraysThroughTheDescriptor) {
   NLSENUMCODEPAGES(&cps);
   ASSERT_NE(cps.base, nullptr);
   EXPECT_EQ(cps.lower, 1);
-  EXPECT_EQ(cps.element_length, 4u);
-  EXPECT_EQ(cps.stride, 1);
-  EXPECT_EQ(cps.rank, 1);
+  EXPECT_EQ(rt::shape_of(cps).element_length, 4u);
+  EXPECT_TRUE(rt::shape_of(cps).contiguous);
   auto* pages = static_cast<std::int32_t*>(cps.base);
   std::vector<std::int32_t> list(pages, pages + cps.upper);
   EXPECT_TRUE(std::is_sorted(list.begin(), list.end()));
@@ -201,8 +201,8 @@ TEST_F(Nls, EnumerationsCreateArraysThroughTheDescriptor) {
   dravport_array locs{};
   NLSENUMLOCALES(&locs);
   ASSERT_NE(locs.base, nullptr);
-  EXPECT_EQ(locs.element_length, 136u);
-  EXPECT_EQ(locs.span, 136);
+  EXPECT_EQ(rt::shape_of(locs).element_length, 136u);
+  EXPECT_TRUE(rt::shape_of(locs).contiguous);
   ASSERT_GT(locs.upper, 200);  // more than the first scratch array holds
   auto* records = static_cast<NLS_LOCALE_RECORD*>(locs.base);
   int germany = 0;
