@@ -10,3 +10,8 @@ if(FAKETIME_LIBRARY)
 else()
   message(WARNING "libfaketime not found: the Fortran date test is not built")
 endif()
+# The routines that take their instant from the caller, in a zone both
+# systems' C libraries read from TZ: no fixed clock needed, so it runs on
+# Windows too.
+dravport_fortran_test(NAME time_zone SOURCE ${dir}/time_zone.f90 ENV TZ=EST5EDT
+  EXPECT_STDOUT ${dir}/time_zone.stdout EXPECT_STDERR ${dir}/time_zone.stderr)
