@@ -42,13 +42,15 @@ set(DRAVPORT_UNIT_TESTS_LINUX_ONLY
   test_console_terminal   # drives the keyboard through a pseudo-terminal
   test_units_tty          # terminal names of units on a pseudo-terminal
   test_files_platform     # the Linux file layer: drive letters mapped to directories, renaming without replacing
+  test_files_dirs_posix   # drive letters mapped to directories (DRAVPORT_DRIVE_<X>)
+  test_files_rename_posix # the read-only attribute as the mode's write bits
+  test_files_search_posix # searches read whole at once; the colon as a search-path separator
   test_soak               # counts the C library's heap (mallinfo2) and the process's descriptors
 )
 # Files that test routines Windows has too, but are written against POSIX
 # calls (setenv, mkdtemp, fork and wait, pseudo-terminals, the password
 # database, capabilities): they need a Windows form of their fixtures first.
 set(DRAVPORT_UNIT_TESTS_POSIX_FIXTURES
-  test_files_dirs test_files_rename test_files_search   # test_files_fixture.h: mkdtemp, setenv
   test_mb test_nls test_nls_platform                    # nls_test_env.h: setenv
   test_time_clocks test_time_dates test_time_packed test_time_platform  # test_time_support.h: capabilities
   test_platform_handles test_process_processes          # fork, waitpid
