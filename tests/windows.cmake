@@ -41,6 +41,8 @@ add_test(NAME exports.directory
 set(DRAVPORT_UNIT_TESTS_LINUX_ONLY
   test_console_terminal   # drives the keyboard through a pseudo-terminal
   test_units_tty          # terminal names of units on a pseudo-terminal
+  test_units_posix        # units on a pseudo-terminal (Wine gives a test no console)
+  test_units_status_posix # file owners with user and group numbers beyond 16 bits (chown)
   test_files_platform     # the Linux file layer: drive letters mapped to directories, renaming without replacing
   test_files_dirs_posix   # drive letters mapped to directories (DRAVPORT_DRIVE_<X>)
   test_files_rename_posix # the read-only attribute as the mode's write bits
@@ -56,7 +58,6 @@ set(DRAVPORT_UNIT_TESTS_POSIX_FIXTURES
   test_platform_handles test_process_processes          # fork, waitpid
   test_process_environment                              # setenv, clearenv
   test_process_identity                                 # the password database
-  test_units test_units_status                          # pseudo-terminals, chown
   test_bad_input                                        # setenv, /bin/sh as the file a search finds
 )
 add_library(dravport_test_support STATIC unit/support/child_win32.cpp unit/support/system_win32.cpp)

@@ -24,6 +24,8 @@ struct FileStatus {
   std::int64_t size = 0, atime = 0, mtime = 0, ctime = 0;
 };
 bool file_status(const std::string& path, FileStatus* out);
+// The same of the file open on a descriptor (fstat, _fstat64).
+bool file_status(int fd, FileStatus* out);
 
 // How many descriptors (Linux) or handles (Windows) the process holds open.
 int open_handles();

@@ -32,11 +32,24 @@ std::string make_temp_dir(const std::string& prefix) {
   throw std::runtime_error("CreateDirectoryA under " + std::string(temp));
 }
 
+namespace {
+FileStatus widened(const struct _stat64& st) {
+  return FileStatus{st.st_dev,  st.st_ino,  st.st_mode,  st.st_nlink, st.st_uid, st.st_gid,
+                    st.st_rdev, st.st_size, st.st_atime, st.st_mtime, st.st_ctime};
+}
+}  // namespace
+
 bool file_status(const std::string& path, FileStatus* out) {
   struct _stat64 st {};
   if (::_stat64(path.c_str(), &st) != 0) return false;
-  *out = FileStatus{st.st_dev, st.st_ino, st.st_mode, st.st_nlink, st.st_uid, st.st_gid,
-                    st.st_rdev, st.st_size, st.st_atime, st.st_mtime, st.st_ctime};
+  *out = widened(st);
+  return true;
+}
+
+bool file_status(int fd, FileStatus* out) {
+  struct _stat64 st {};
+  if (::_fstat64(fd, &st) != 0) return false;
+  *out = widened(st);
   return true;
 }
 
