@@ -44,7 +44,7 @@ set(DRAVPORT_UNIT_TESTS_LINUX_ONLY
   test_units_posix        # units on a pseudo-terminal (Wine gives a test no console)
   test_units_status_posix # file owners with user and group numbers beyond 16 bits (chown)
   test_files_platform     # the Linux file layer: drive letters mapped to directories, renaming without replacing
-  test_files_dirs_posix   # drive letters mapped to directories (DRAVPORT_DRIVE_<X>)
+  test_files_dirs_posix   # drive letters mapped to directories (DRAVPORT_DRIVE_<X>); a current directory beyond 259 characters
   test_files_rename_posix # the read-only attribute as the mode's write bits
   test_files_search_posix # searches read whole at once; the colon as a search-path separator
   test_soak               # counts the C library's heap (mallinfo2) and the process's descriptors
@@ -58,7 +58,6 @@ set(DRAVPORT_UNIT_TESTS_POSIX_FIXTURES
   test_platform_handles test_process_processes          # fork, waitpid
   test_process_environment                              # setenv, clearenv
   test_process_identity                                 # the password database
-  test_bad_input                                        # setenv, /bin/sh as the file a search finds
 )
 add_library(dravport_test_support STATIC unit/support/child_win32.cpp unit/support/system_win32.cpp)
 target_include_directories(dravport_test_support PUBLIC unit)
