@@ -4,11 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "dravport.h"
 #include "platform/environment.h"
@@ -148,15 +147,18 @@ TEST(Getfileinfoqq, AttributesNamesAndTimes) {
   t.file(".hidden");
   t.dir("sub");
   std::string long_name(255, 'n');
+  t.file(long_name);
   InDirectory in(t.root());
-  std::ofstream(long_name) << "";  // by a relative name: its full path is longer than 259
-  // The attributes set whole (Windows gives a new file the archive
-  // attribute; on Linux a name beginning with a dot is what hides a file).
-  for (auto [name, attributes] : {std::pair<std::string, std::int32_t>{"plain", 0}, {"ro", 1}, {".hidden", 2}})
-    ASSERT_EQ(SETFILEACCESSQQ(name.data(), &attributes, name.size()), 1) << name;
+  // The times set while the file can still be written (Windows opens it for
+  // writing to set them).
   std::int32_t stamp = 1000000000;
   std::string ro = "ro";
   ASSERT_EQ(SETFILETIMEQQ(ro.data(), &stamp, ro.size()), 1);
+  // The attributes set whole (Windows gives a new file the archive
+  // attribute; on Linux a name beginning with a dot is what hides a file).
+  using Attributes = std::pair<std::string, std::int32_t>;
+  for (auto [name, attributes] : {Attributes{"plain", 0}, {"ro", 1}, {".hidden", 2}})
+    ASSERT_EQ(SETFILEACCESSQQ(name.data(), &attributes, name.size()), 1) << name;
 
   // Wine keeps the archive attribute on every ordinary file: it cannot be
   // taken off there.
@@ -219,7 +221,8 @@ TEST(Findfileqq, SearchPathsAndResults) {
   };
   std::string out;
   std::string want = t.path("two/target.txt");
-  for (std::string value : {t.path("one") + ";" + t.path("two"), t.path("one") + ";;" + t.path("here/../two") + ";"}) {
+  for (std::string value :
+       {t.path("one") + ";" + t.path("two"), t.path("one") + ";;" + t.path("here/../two") + ";"}) {
     testing_support::set_env("DRAVPORT_T_PATH", value);
     EXPECT_EQ(find("DRAVPORT_T_PATH", 300, &out), static_cast<std::int32_t>(want.size())) << value;
     EXPECT_EQ(out, padded(want, 300)) << value;
@@ -230,7 +233,8 @@ TEST(Findfileqq, SearchPathsAndResults) {
   EXPECT_EQ(out, "     ");
   EXPECT_EQ(plat::get_errno(), 34);
 
-  // An empty variable: 0 and errno 4.
+  // An empty variable: 0 and errno 4. (Set through the system: the C
+  // run-time of Windows removes a variable it is asked to set empty.)
   ASSERT_TRUE(plat::SetEnvironmentVariableA("DRAVPORT_T_PATH", ""));
   EXPECT_EQ(find("DRAVPORT_T_PATH", 300, &out), 0);
   EXPECT_EQ(plat::get_errno(), 4);
