@@ -45,19 +45,19 @@ class StatusFile : public ::testing::Test {
   // Elements 1 to 11 as the host's status gives them (by name unless told
   // otherwise), 12 and 13 untouched.
   void expect_status(const StatArray& a) const { expect_status(a, st_); }
-  static void expect_status(const StatArray& a, const testing_support::FileStatus& st_) {
-    EXPECT_EQ(a[0], static_cast<std::int32_t>(st_.dev));
-    EXPECT_EQ(a[1], static_cast<std::int32_t>(st_.ino & 0xFFFF));
-    EXPECT_EQ(a[2], static_cast<std::int32_t>(st_.mode & 0xFFFF));
+  static void expect_status(const StatArray& a, const testing_support::FileStatus& st) {
+    EXPECT_EQ(a[0], static_cast<std::int32_t>(st.dev));
+    EXPECT_EQ(a[1], static_cast<std::int32_t>(st.ino & 0xFFFF));
+    EXPECT_EQ(a[2], static_cast<std::int32_t>(st.mode & 0xFFFF));
     EXPECT_EQ(a[2] & 0xF000, 0x8000);  // a regular file
-    EXPECT_EQ(a[3], static_cast<std::int16_t>(st_.nlink));
-    EXPECT_EQ(a[4], static_cast<std::int16_t>(st_.uid));
-    EXPECT_EQ(a[5], static_cast<std::int16_t>(st_.gid));
-    EXPECT_EQ(a[6], static_cast<std::int32_t>(st_.rdev));
+    EXPECT_EQ(a[3], static_cast<std::int16_t>(st.nlink));
+    EXPECT_EQ(a[4], static_cast<std::int16_t>(st.uid));
+    EXPECT_EQ(a[5], static_cast<std::int16_t>(st.gid));
+    EXPECT_EQ(a[6], static_cast<std::int32_t>(st.rdev));
     EXPECT_EQ(a[7], 5);
-    EXPECT_EQ(a[8], static_cast<std::int32_t>(st_.atime));
-    EXPECT_EQ(a[9], static_cast<std::int32_t>(st_.mtime));
-    EXPECT_EQ(a[10], static_cast<std::int32_t>(st_.ctime));
+    EXPECT_EQ(a[8], static_cast<std::int32_t>(st.atime));
+    EXPECT_EQ(a[9], static_cast<std::int32_t>(st.mtime));
+    EXPECT_EQ(a[10], static_cast<std::int32_t>(st.ctime));
     EXPECT_EQ(a[11], -77);
     EXPECT_EQ(a[12], -77);
   }
