@@ -133,17 +133,15 @@ TEST_F(StatusFile, FstatOfAConnectedUnit) {
 
 TEST(Status, FstatOfAUnitThatIsNotOpenDescribesStandardInput) {
   // The child's standard input is a pipe on Linux, a file on Windows.
-  auto r = run_in_child(
-      [] {
-        StatArray a = untouched();
-        std::int32_t unit = 987;
-        std::int32_t rc = FSTAT(&unit, a.data());
-        testing_support::FileStatus input;
-        if (!testing_support::file_status(0, &input)) std::printf("no status of standard input");
-        std::printf("%d %d %d %d", rc, a[2] == static_cast<std::int32_t>(input.mode & 0xFFFF),
-                    a[7] == static_cast<std::int32_t>(input.size), a[11]);
-      },
-      "input");
+  auto r = run_in_child([] {
+    StatArray a = untouched();
+    std::int32_t unit = 987;
+    std::int32_t rc = FSTAT(&unit, a.data());
+    testing_support::FileStatus input;
+    if (!testing_support::file_status(0, &input)) std::printf("no status of standard input");
+    std::printf("%d %d %d %d", rc, a[2] == static_cast<std::int32_t>(input.mode & 0xFFFF),
+                a[7] == static_cast<std::int32_t>(input.size), a[11]);
+  });
   EXPECT_EQ(r.out, "0 1 1 -77");
 }
 
