@@ -41,7 +41,12 @@ add_test(NAME exports.directory
 set(DRAVPORT_UNIT_TESTS_LINUX_ONLY
   test_console_terminal   # drives the keyboard through a pseudo-terminal
   test_units_tty          # terminal names of units on a pseudo-terminal
+  test_units_posix        # units on a pseudo-terminal (Wine gives a test no console)
+  test_units_status_posix # file owners with user and group numbers beyond 16 bits (chown)
   test_files_platform     # the Linux file layer: drive letters mapped to directories, renaming without replacing
+  test_files_dirs_posix   # drive letters mapped to directories (DRAVPORT_DRIVE_<X>); a current directory beyond 259 characters
+  test_files_rename_posix # the read-only attribute as the mode's write bits
+  test_files_search_posix # searches read whole at once; the colon as a search-path separator
   test_soak               # counts the C library's heap (mallinfo2) and the process's descriptors
   test_process_identity_posix  # real and effective user numbers, the password database, UTS namespaces
   test_platform_handles   # the Linux layer's own handle table and tokens (Windows's are the system's)
@@ -51,11 +56,8 @@ set(DRAVPORT_UNIT_TESTS_LINUX_ONLY
 # calls (setenv, mkdtemp, fork and wait, pseudo-terminals, the password
 # database, capabilities): they need a Windows form of their fixtures first.
 set(DRAVPORT_UNIT_TESTS_POSIX_FIXTURES
-  test_files_dirs test_files_rename test_files_search   # test_files_fixture.h: mkdtemp, setenv
   test_mb test_nls test_nls_platform                    # nls_test_env.h: setenv
   test_time_clocks test_time_dates test_time_packed test_time_platform  # test_time_support.h: capabilities
-  test_units test_units_status                          # pseudo-terminals, chown
-  test_bad_input                                        # setenv, /bin/sh as the file a search finds
 )
 add_library(dravport_test_support STATIC unit/support/child_win32.cpp unit/support/system_win32.cpp
   unit/support/arrays_win32.cpp)

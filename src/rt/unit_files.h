@@ -49,6 +49,10 @@ std::int64_t position(int fd);
 // Puts a stream at a position from the start of its file.
 void set_stream_position(std::FILE* stream, std::int64_t pos);
 
+// Puts a seekable stream's descriptor where the stream stands: its pending
+// output written, what it has read ahead given back.
+void settle_stream(std::FILE* stream);
+
 // Writes the system's buffers of the descriptor's file to the disk: 0, or
 // the errno value of the failure. A descriptor with nothing to write to a
 // disk (a terminal, a pipe) succeeds.

@@ -185,7 +185,7 @@ const UnitRecord* f_locatefd(int unit) {
   if (it != units.end() && it->second.owner == Owner::host_program) {
     // Pending output written, read-ahead given back: the descriptor stands
     // where the stream does.
-    if (it->second.seekable) std::fflush(it->second.stream);
+    if (it->second.seekable) unit_files::settle_stream(it->second.stream);
     return &it->second.record;
   }
   Binding* b = take_runtime_unit(unit);
@@ -200,7 +200,7 @@ void f_releasefd(int unit) {
   if (it->second.owner == Owner::host_program) {
     if (!it->second.seekable) return;
     // The stream continues where the routine left the descriptor.
-    std::fflush(stream);
+    unit_files::settle_stream(stream);
     std::int64_t pos = unit_files::position(plat::_fileno(stream));
     if (pos >= 0) unit_files::set_stream_position(stream, pos);
     return;

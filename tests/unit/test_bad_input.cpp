@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "platform/errors.h"
 #include "support/arrays.h"
 #include "support/child.h"
+#include "support/system.h"
 
 using testing_support::run_in_child;
 
@@ -123,7 +126,7 @@ TEST(BadInput, EndsTheProcessWithTheRoutinesReport) {
        1007 & 0xFF, "*** E - 1007 - Input value was invalid\n"},
       {"GETENV value too long",
        [] {
-         setenv("DRAVPORT_BAD_INPUT_LONG", "0123456789", 1);
+         testing_support::set_env("DRAVPORT_BAD_INPUT_LONG", "0123456789");
          Guarded v(4);
          auto name = chars("DRAVPORT_BAD_INPUT_LONG", 30);
          GETENV(name.data(), v.p(), name.size(), v.n());
@@ -268,7 +271,8 @@ TEST(BadInput, MessagesAndErrorResultsLeaveEverythingElseAlone) {
        }},
       {"GETDRIVEDIRQQ too short",
        [] {
-         ASSERT_EQ(CHDIR("/usr/bin", 8), 0);  // on drive C
+         std::string dir = std::filesystem::temp_directory_path().string();  // on drive C
+         ASSERT_EQ(CHDIR(dir.data(), dir.size()), 0);
          Guarded d(2, ' ');  // blank: the current drive
          int32_t n = GETDRIVEDIRQQ(d.p(), d.n());
          EXPECT_GT(n, 2);
@@ -323,13 +327,18 @@ TEST(BadInput, MessagesAndErrorResultsLeaveEverythingElseAlone) {
          Guarded out(3, 'x');
          EXPECT_EQ(FINDFILEQQ(nullptr, nullptr, out.p(), 4, 0, out.n()), 0);
          EXPECT_EQ(err(), plat::kEINVAL);
-         setenv("DRAVPORT_BAD_DIRS", "/bin", 1);
+         std::string dir = testing_support::make_temp_dir("dravport_bad_");
+         std::string found = (std::filesystem::path(dir) / "found").string();
+         std::ofstream(found) << "x";
+         testing_support::set_env("DRAVPORT_BAD_DIRS", dir);
          auto var = chars("DRAVPORT_BAD_DIRS", 17);
-         auto name = chars("sh", 2);
-         EXPECT_EQ(FINDFILEQQ(name.data(), var.data(), out.p(), name.size(), var.size(), out.n()), 7);
+         auto name = chars("found", 5);
+         EXPECT_EQ(FINDFILEQQ(name.data(), var.data(), out.p(), name.size(), var.size(), out.n()),
+                   static_cast<int32_t>(found.size()));
          EXPECT_EQ(err(), plat::kERANGE);
          EXPECT_TRUE(out.all(' '));
          EXPECT_TRUE(out.intact());
+         std::filesystem::remove_all(dir);
        }},
       {"RENAME and UNLINK bad names",
        [] {
@@ -376,7 +385,7 @@ TEST(BadInput, MessagesAndErrorResultsLeaveEverythingElseAlone) {
          Guarded v(3, 'x');
          EXPECT_EQ(GETENVQQ(nullptr, v.p(), 4, v.n()), 0);
          EXPECT_EQ(err(), plat::kEINVAL);
-         setenv("DRAVPORT_BAD_VALUE", "0123456789", 1);
+         testing_support::set_env("DRAVPORT_BAD_VALUE", "0123456789");
          auto name = chars("DRAVPORT_BAD_VALUE", 18);
          EXPECT_EQ(GETENVQQ(name.data(), v.p(), name.size(), v.n()), 10);
          EXPECT_EQ(err(), plat::kERANGE);
@@ -397,7 +406,7 @@ TEST(BadInput, MessagesAndErrorResultsLeaveEverythingElseAlone) {
          SCANENV(pattern.data(), name.p(), value.p(), pattern.size(), name.n(), value.n());
          EXPECT_TRUE(name.all(' '));
          std::string long_name = "DRAVPORTBADSCAN" + std::string(100, 'Q');
-         setenv(long_name.c_str(), "v", 1);
+         testing_support::set_env(long_name, "v");
          SCANENV("DRAVPORTBADSCAN", name.p(), value.p(), 15, name.n(), value.n());
          SCANENV(nullptr, name.p(), value.p(), 0, name.n(), value.n());
          EXPECT_TRUE(name.intact());

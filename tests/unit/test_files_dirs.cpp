@@ -1,7 +1,9 @@
 // Directories, drives and paths.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "dravport.h"
@@ -16,16 +18,6 @@ namespace {
 std::int32_t access(const std::string& name, const std::string& mode) {
   return ACCESS(name.data(), mode.data(), name.size(), mode.size());
 }
-
-std::string remembered(char letter) {
-  char name[] = {'=', letter, ':', '\0'};
-  char value[4096];
-  std::uint32_t n = plat::GetEnvironmentVariableA(name, value, sizeof value);
-  return n == 0 || n >= sizeof value ? std::string("<unset>") : std::string(value, n);
-}
-
-bool changedir(const std::string& dir) { return CHANGEDIRQQ(dir.data(), dir.size()) == 1; }
-bool changedrive(const std::string& d) { return CHANGEDRIVEQQ(d.data(), d.size()) == 1; }
 
 }  // namespace
 
@@ -99,34 +91,35 @@ TEST(ChdirGetcwd, ChangeAndReadBack) {
   EXPECT_EQ(GETCWD(out.data(), 0), 2);
 }
 
-TEST(Changedirqq, RemembersEachDrivesDirectory) {
+TEST(Changedirqq, RemembersTheDrivesDirectory) {
   TempTree t;
   CleanDrives drives;
-  drives.map('D', t.dir("d"));
-  t.dir("d/tmp");
   t.dir("elsewhere");
+  t.dir("other");
   InDirectory in(t.root());
+  char drive = drive_of(t.root());
 
-  // A directory on drive C (the root) is remembered for C.
-  EXPECT_TRUE(changedir(t.path("elsewhere")));
-  EXPECT_EQ(remembered('C'), t.path("elsewhere"));
+  plat::set_errno(5);
+  EXPECT_TRUE(changedir(t.path("elsewhere") + "   "));
   EXPECT_EQ(plat::get_errno(), 0);
-
-  EXPECT_TRUE(changedir("d:\\tmp   "));
-  EXPECT_EQ(current_directory(), t.path("d/tmp"));
-  EXPECT_EQ(remembered('D'), t.path("d/tmp"));
-
-  EXPECT_TRUE(changedrive("c"));
   EXPECT_EQ(current_directory(), t.path("elsewhere"));
-  EXPECT_TRUE(changedrive("dxyz"));  // only the first character counts
-  EXPECT_EQ(current_directory(), t.path("d/tmp"));
+  EXPECT_EQ(remembered(drive), t.path("elsewhere"));
+  EXPECT_TRUE(changedir("..\\other"));  // relative, with the Windows separator
+  EXPECT_EQ(current_directory(), t.path("other"));
+  EXPECT_EQ(remembered(drive), t.path("other"));
+
+  // The current drive's own directory wins over the remembered one.
+  ASSERT_EQ(CHDIR(t.root().data(), t.root().size()), 0);
+  EXPECT_TRUE(changedrive(std::string(1, static_cast<char>(std::tolower(drive))) + "xyz"));
+  EXPECT_EQ(current_directory(), t.root());
 
   plat::set_errno(0);
   EXPECT_FALSE(changedir("no such dir"));
   EXPECT_EQ(plat::get_errno(), 2);
   EXPECT_FALSE(changedir("q:\\"));  // a drive that does not exist
   EXPECT_EQ(plat::get_errno(), 2);
-  EXPECT_EQ(current_directory(), t.path("d/tmp"));
+  EXPECT_EQ(current_directory(), t.root());
+  EXPECT_EQ(remembered(drive), t.path("other"));
 }
 
 TEST(Changedriveqq, RefusesBadLettersAndMissingDrives) {
@@ -147,16 +140,15 @@ TEST(Changedriveqq, RefusesBadLettersAndMissingDrives) {
 TEST(Getdrivedirqq, CurrentDirectoryOfADrive) {
   TempTree t;
   CleanDrives drives;
-  drives.map('D', t.dir("d"));
-  t.dir("d/work");
-  InDirectory in(t.path("d/work"));
-  std::string cwd = t.path("d/work");
+  std::string cwd = t.dir("work");
+  InDirectory in(cwd);
+  char drive = drive_of(t.root());
 
   std::string blank(300, ' ');
   EXPECT_EQ(GETDRIVEDIRQQ(blank.data(), blank.size()), static_cast<std::int32_t>(cwd.size()));
   EXPECT_EQ(blank, padded(cwd, 300));
 
-  std::string d = padded("d", 300);
+  std::string d = padded(std::string(1, static_cast<char>(std::tolower(drive))), 300);
   EXPECT_EQ(GETDRIVEDIRQQ(d.data(), d.size()), static_cast<std::int32_t>(cwd.size()));
   EXPECT_EQ(d, padded(cwd, 300));
 
@@ -179,40 +171,39 @@ TEST(Getdrivedirqq, CurrentDirectoryOfADrive) {
   }
 }
 
-TEST(PathBuffers, DirectoriesLongerThan259AreRefusedNotCut) {
+// A directory longer than the 260-byte buffers: Linux makes it current but
+// it cannot be read back whole (test_files_dirs_posix); Windows does not
+// make it current at all (and may not make it). Either way CHANGEDIRQQ
+// fails and remembers nothing.
+TEST(PathBuffers, ADirectoryLongerThan259IsNotRemembered) {
   TempTree t;
   CleanDrives drives;
   std::string deep = t.root();
-  while (deep.size() < 300) deep += "/directory_name_of_some_length";
-  std::filesystem::create_directories(deep);
+  while (deep.size() < 300) deep = (std::filesystem::path(deep) / "directory_name_of_some_length").string();
+  std::error_code ec;
+  std::filesystem::create_directories(deep, ec);
   InDirectory in(t.root());
-  // CHANGEDIRQQ changes the directory but cannot read it back whole: false,
-  // and no remembered directory for the drive.
+  plat::set_errno(0);
   EXPECT_FALSE(changedir(deep));
   EXPECT_EQ(plat::get_errno(), 2);
-  EXPECT_EQ(current_directory(), deep);
-  EXPECT_EQ(remembered('C'), "<unset>");
-  std::string out(400, ' ');  // long enough for the text, but not for the 260-byte buffer
-  std::int32_t r = GETDRIVEDIRQQ(out.data(), out.size());
-  EXPECT_GT(r, 260);
-  EXPECT_EQ(out, std::string(400, ' '));
-  EXPECT_EQ(plat::get_errno(), 34);
+  EXPECT_EQ(remembered(drive_of(t.root())), "<unset>");
 }
 
 TEST(Getdrivesizeqq, SizesOfDrives) {
   TempTree t;
   CleanDrives drives;
-  drives.map('D', t.root());
   InDirectory in(t.root());
-  for (std::string drive : {" ", "d", "D:\\ignored"}) {
+  char drive = drive_of(t.root());
+  for (std::string name : {std::string(" "), std::string(1, static_cast<char>(std::tolower(drive))),
+                           std::string(1, drive) + ":\\ignored"}) {
     std::int64_t total8 = 0, avail8 = 0;
     std::int32_t total4 = 0, avail4 = 0;
-    EXPECT_EQ(GETDRIVESIZEQQI8(drive.data(), &total8, &avail8, drive.size()), 1) << drive;
+    EXPECT_EQ(GETDRIVESIZEQQI8(name.data(), &total8, &avail8, name.size()), 1) << name;
     EXPECT_EQ(plat::get_errno(), 0);
     EXPECT_GT(total8, 0);
     EXPECT_GE(avail8, 0);
     EXPECT_LE(avail8, total8);
-    EXPECT_EQ(GETDRIVESIZEQQ(drive.data(), &total4, &avail4, drive.size()), 1) << drive;
+    EXPECT_EQ(GETDRIVESIZEQQ(name.data(), &total4, &avail4, name.size()), 1) << name;
     EXPECT_EQ(static_cast<std::uint32_t>(total4), static_cast<std::uint32_t>(total8));  // wraps
   }
   struct Case {
@@ -237,18 +228,15 @@ TEST(Getdrivesizeqq, SizesOfDrives) {
 TEST(Getdrivesqq, OneLetterPerDrive) {
   TempTree t;
   CleanDrives drives;
-  drives.map('A', t.dir("a"));
-  drives.map('D', t.dir("d"));
-  drives.map('E', t.path("missing"));  // not a directory: no drive
-  std::string s(26, '#');
+  char drive = drive_of(t.root());
+  std::string s(40, '#');
   GETDRIVESQQ(s.data(), s.size());
-  EXPECT_EQ(s, "A CD" + std::string(22, ' '));
-  std::string longer(40, '#');
-  GETDRIVESQQ(longer.data(), longer.size());
-  EXPECT_EQ(longer, "A CD" + std::string(36, ' '));
+  EXPECT_EQ(s[drive - 'A'], drive) << s;
+  for (int i = 0; i < 26; ++i) EXPECT_TRUE(s[i] == ' ' || s[i] == 'A' + i) << s;
+  EXPECT_EQ(s.substr(26), std::string(14, ' '));
   std::string two(2, '#');
   GETDRIVESQQ(two.data(), two.size());
-  EXPECT_EQ(two, "A ");
+  EXPECT_EQ(two, s.substr(0, 2));
 }
 
 TEST(Makedirqq, MakeAndRemove) {

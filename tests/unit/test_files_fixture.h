@@ -1,18 +1,18 @@
 // Small fixture trees for the file routines' tests: a temporary directory
 // made for each test, the current directory moved into it and back, and a
-// clean set of drive mappings.
+// clean set of drive mappings and remembered drive directories.
 #pragma once
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
+#include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "dravport.h"
 #include "platform/environment.h"
+#include "support/system.h"
 
 namespace files_test {
 
@@ -20,22 +20,20 @@ namespace fs = std::filesystem;
 
 class TempTree {
  public:
-  TempTree() {
-    std::string templ = (fs::temp_directory_path() / "dravport_files_XXXXXX").string();
-    char* made = ::mkdtemp(templ.data());
-    root_ = fs::canonical(made ? made : "/nonexistent").string();
-  }
+  TempTree() : root_(testing_support::make_temp_dir("dravport_files_")) {}
   ~TempTree() {
     std::error_code ec;
-    for (auto& e : fs::recursive_directory_iterator(root_, ec))
-      fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    for (fs::recursive_directory_iterator it(root_, ec), end; !ec && it != end; it.increment(ec))
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(root_, ec);
   }
   TempTree(const TempTree&) = delete;
   TempTree& operator=(const TempTree&) = delete;
 
   const std::string& root() const { return root_; }
-  std::string path(const std::string& rel) const { return root_ + "/" + rel; }
+  // A path under the root in the system's own form ("/" in rel becomes the
+  // system's separator).
+  std::string path(const std::string& rel) const { return (fs::path(root_) / rel).make_preferred().string(); }
 
   // A file with the given contents (its directories made as needed).
   std::string file(const std::string& rel, const std::string& contents = "") const {
@@ -49,7 +47,11 @@ class TempTree {
     fs::create_directories(p);
     return p;
   }
-  void read_only(const std::string& rel) const { ::chmod(path(rel).c_str(), 0444); }
+  // No write permission for anyone: the read-only attribute on Windows.
+  void read_only(const std::string& rel) const {
+    fs::permissions(path(rel), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                    fs::perm_options::replace);
+  }
   bool exists(const std::string& rel) const { return fs::exists(fs::symlink_status(path(rel))); }
 
  private:
@@ -63,6 +65,14 @@ inline std::string contents_of(const std::string& path) {
 
 inline std::string current_directory() { return fs::current_path().string(); }
 
+// The drive a full path lies on: its letter on Windows; drive C, the root,
+// on Linux when no drive is mapped.
+inline char drive_of(const std::string& full_path) {
+  if (full_path.size() >= 2 && full_path[1] == ':')
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(full_path[0])));
+  return 'C';
+}
+
 // Moves into a directory for the length of a scope.
 class InDirectory {
  public:
@@ -73,26 +83,46 @@ class InDirectory {
   std::string saved_;
 };
 
-// No drive mappings and no remembered drive directories but those a test
-// makes; all cleared again at the end.
+// A tree holding a.dat and b.dat, the current directory moved into it.
+struct TwoDataFiles {
+  TwoDataFiles() {
+    tree.file("a.dat");
+    tree.file("b.dat");
+  }
+  TempTree tree;
+  InDirectory in{tree.root()};
+};
+
+// No drive mappings (the DRAVPORT_DRIVE_<X> variables of Linux) and no
+// remembered drive directories but those a test makes; all cleared again at
+// the end.
 class CleanDrives {
  public:
   CleanDrives() { clear(); }
   ~CleanDrives() { clear(); }
-  void map(char letter, const std::string& dir) const {
-    ::setenv(variable(letter).c_str(), dir.c_str(), 1);
-  }
+  void map(char letter, const std::string& dir) const { testing_support::set_env(variable(letter), dir); }
 
  private:
   static std::string variable(char letter) { return std::string("DRAVPORT_DRIVE_") + letter; }
   static void clear() {
     for (char l = 'A'; l <= 'Z'; ++l) {
-      ::unsetenv(variable(l).c_str());
+      testing_support::unset_env(variable(l));
       char remembered[] = {'=', l, ':', '\0'};
       plat::SetEnvironmentVariableA(remembered, nullptr);
     }
   }
 };
+
+// The directory remembered for a drive ("=X:"), or "<unset>".
+inline std::string remembered(char letter) {
+  char name[] = {'=', letter, ':', '\0'};
+  char value[4096];
+  std::uint32_t n = plat::GetEnvironmentVariableA(name, value, sizeof value);
+  return n == 0 || n >= sizeof value ? std::string("<unset>") : std::string(value, n);
+}
+
+inline bool changedir(const std::string& dir) { return CHANGEDIRQQ(dir.data(), dir.size()) == 1; }
+inline bool changedrive(const std::string& d) { return CHANGEDRIVEQQ(d.data(), d.size()) == 1; }
 
 // A CHARACTER argument of exactly the given length, blank-padded.
 inline std::string padded(const std::string& text, std::size_t len) {

@@ -1,6 +1,5 @@
 // Renaming, deleting and attributes of single files.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <ctime>
@@ -25,11 +24,15 @@ std::int32_t setaccess(const std::string& name, std::int32_t access) {
   return SETFILEACCESSQQ(name.data(), &access, name.size());
 }
 
-struct stat stat_of(const std::string& path) {
-  struct stat st {};
-  ::stat(path.c_str(), &st);
+testing_support::FileStatus stat_of(const std::string& path) {
+  testing_support::FileStatus st;
+  EXPECT_TRUE(testing_support::file_status(path, &st)) << path;
   return st;
 }
+
+// Write permission for the owner; for no one.
+bool writable(const std::string& path) { return (stat_of(path).mode & 0200) != 0; }
+bool read_only(const std::string& path) { return (stat_of(path).mode & 0222) == 0; }
 
 }  // namespace
 
@@ -128,21 +131,20 @@ TEST(Renamefileqq, NeverReplaces) {
 TEST(Setfileaccessqq, ReadOnlyAndRefusedBits) {
   TempTree t;
   std::string p = t.file("f.txt");
-  ::chmod(p.c_str(), 0664);
   InDirectory in(t.root());
   EXPECT_EQ(setaccess("f.txt  ", 1), 1);
   EXPECT_EQ(plat::get_errno(), 0);
-  EXPECT_EQ(stat_of(p).st_mode & 0777, 0444u);
+  EXPECT_TRUE(read_only(p));
   EXPECT_EQ(unlink_("f.txt"), 13);
   for (std::int32_t refused : {16, 8, 1 | 16}) {
     EXPECT_EQ(setaccess("f.txt", refused), 0);
     EXPECT_EQ(plat::get_errno(), 22);
-    EXPECT_EQ(stat_of(p).st_mode & 0777, 0444u);
+    EXPECT_TRUE(read_only(p));
   }
-  EXPECT_EQ(setaccess("f.txt", 0), 1);  // the owner's write bit back
-  EXPECT_EQ(stat_of(p).st_mode & 0777, 0644u);
-  EXPECT_EQ(setaccess("f.txt", 2 | 32), 1);  // hidden and archive change nothing here
-  EXPECT_EQ(stat_of(p).st_mode & 0777, 0644u);
+  EXPECT_EQ(setaccess("f.txt", 0), 1);
+  EXPECT_TRUE(writable(p));
+  EXPECT_EQ(setaccess("f.txt", 2 | 32), 1);  // hidden and archive: not read-only
+  EXPECT_TRUE(writable(p));
   EXPECT_EQ(setaccess("missing", 1), 0);
   EXPECT_EQ(plat::get_errno(), 13);
   EXPECT_EQ(SETFILEACCESSQQ("f.txt", nullptr, 5), 0);
@@ -157,15 +159,15 @@ TEST(Setfiletimeqq, PackedTimeOrNow) {
   std::int32_t stamp = 946684800;
   EXPECT_EQ(SETFILETIMEQQ(name.data(), &stamp, name.size()), 1);
   EXPECT_EQ(plat::get_errno(), 0);
-  EXPECT_EQ(stat_of(p).st_mtime, stamp);
-  EXPECT_EQ(stat_of(p).st_atime, stamp);
+  EXPECT_EQ(stat_of(p).mtime, stamp);
+  EXPECT_EQ(stat_of(p).atime, stamp);
 
   std::int32_t now = -1;
   std::time_t before = std::time(nullptr);
   EXPECT_EQ(SETFILETIMEQQ(name.data(), &now, name.size()), 1);
   std::time_t after = std::time(nullptr);
-  EXPECT_GE(stat_of(p).st_mtime, before);
-  EXPECT_LE(stat_of(p).st_mtime, after);
+  EXPECT_GE(stat_of(p).mtime, before);
+  EXPECT_LE(stat_of(p).mtime, after);
 
   std::string missing = "missing";
   EXPECT_EQ(SETFILETIMEQQ(missing.data(), &stamp, missing.size()), 0);

@@ -1,7 +1,5 @@
 // File search, information and bulk deletion.
-#include <dirent.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -9,9 +7,12 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "dravport.h"
+#include "platform/environment.h"
 #include "platform/errors.h"
+#include "support/child.h"
 #include "test_files_fixture.h"
 
 using namespace files_test;
@@ -43,15 +44,6 @@ std::set<std::string> names(const std::string& pattern) {
   return out;
 }
 
-int open_descriptors() {
-  int n = 0;
-  if (DIR* d = ::opendir("/proc/self/fd")) {
-    while (::readdir(d)) ++n;
-    ::closedir(d);
-  }
-  return n;
-}
-
 std::int32_t delfiles(const std::string& pattern) { return DELFILESQQ(pattern.data(), pattern.size()); }
 
 }  // namespace
@@ -77,9 +69,16 @@ TEST(Getfileinfoqq, WindowsWildcardRules) {
       {"A.B.C", S{"a.b.c"}},
       {"*.c", S{"a.b.c"}},
       {"*.dat" + std::string(50, ' '), S{"a.dat", "B.DAT"}},  // trailing blanks are not part of the name
-      {t.root() + "/*.txt", S{"ab.txt"}},
+      {t.path("*.txt"), S{"ab.txt"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(names(c.pattern), c.expected) << c.pattern;
+  for (const Case& c : cases) {
+    if (c.pattern == "*." && testing_support::under_wine()) {
+      // Wine reads a final dot as no extension test at all: every name.
+      EXPECT_EQ(names(c.pattern), names("*")) << "Wine: " << c.pattern;
+      continue;
+    }
+    EXPECT_EQ(names(c.pattern), c.expected) << c.pattern;
+  }
 }
 
 TEST(Getfileinfoqq, StepsHandlesAndTheEndOfTheList) {
@@ -145,21 +144,30 @@ TEST(Getfileinfoqq, AttributesNamesAndTimes) {
   TempTree t;
   t.file("plain");
   t.file("ro");
-  t.read_only("ro");
   t.file(".hidden");
   t.dir("sub");
   std::string long_name(255, 'n');
   t.file(long_name);
   InDirectory in(t.root());
+  // The times set while the file can still be written (Windows opens it for
+  // writing to set them).
   std::int32_t stamp = 1000000000;
   std::string ro = "ro";
   ASSERT_EQ(SETFILETIMEQQ(ro.data(), &stamp, ro.size()), 1);
+  // The attributes set whole (Windows gives a new file the archive
+  // attribute; on Linux a name beginning with a dot is what hides a file).
+  using Attributes = std::pair<std::string, std::int32_t>;
+  for (auto [name, attributes] : {Attributes{"plain", 0}, {"ro", 1}, {".hidden", 2}})
+    ASSERT_EQ(SETFILEACCESSQQ(name.data(), &attributes, name.size()), 1) << name;
 
+  // Wine keeps the archive attribute on every ordinary file: it cannot be
+  // taken off there.
+  const std::int32_t archive = testing_support::under_wine() ? 32 : 0;
   auto found = list("*");
   ASSERT_EQ(found.size(), 7u);
-  EXPECT_EQ(found["plain"].attributes, 0);
-  EXPECT_EQ(found["ro"].attributes, 1);
-  EXPECT_EQ(found[".hidden"].attributes, 2);
+  EXPECT_EQ(found["plain"].attributes, archive | 0);
+  EXPECT_EQ(found["ro"].attributes, archive | 1);
+  EXPECT_EQ(found[".hidden"].attributes, archive | 2);
   EXPECT_EQ(found["sub"].attributes, 16);
   EXPECT_EQ(found["."].attributes, 16);
   EXPECT_EQ(found["ro"].write_time, stamp);
@@ -172,36 +180,16 @@ TEST(Getfileinfoqq, AttributesNamesAndTimes) {
 }
 
 TEST(Getfileinfoqq, EndedSearchesGiveTheirHandlesBack) {
-  TempTree t;
-  t.file("a.dat");
-  t.file("b.dat");
-  InDirectory in(t.root());
-  int before = open_descriptors();
+  TwoDataFiles here;
+  int before = testing_support::open_handles();
+  ASSERT_GT(before, 0);
   for (int i = 0; i < 2000; ++i) list("*.dat");
-  EXPECT_LE(open_descriptors(), before + 1);
-}
-
-TEST(Getfileinfoqq, AbandonedSearchesHoldNoDescriptor) {
-  TempTree t;
-  t.file("a.dat");
-  t.file("b.dat");
-  InDirectory in(t.root());
-  int before = open_descriptors();
-  for (int i = 0; i < 2000; ++i) {
-    file_info f;
-    std::int32_t handle = -1;
-    GETFILEINFOQQ("*.dat", &f, &handle, 5);  // the first entry, then the caller stops
-    ASSERT_GE(handle, 0);
-  }
-  EXPECT_LE(open_descriptors(), before + 1);
+  EXPECT_LE(testing_support::open_handles(), before + 1);
 }
 
 TEST(Getfileinfoqq, ASearchGoesOnAfterTheCurrentDirectoryChanges) {
-  TempTree t;
-  t.file("a.dat");
-  t.file("b.dat");
-  t.dir("elsewhere");
-  InDirectory in(t.root());
+  TwoDataFiles here;
+  here.tree.dir("elsewhere");
   file_info f;
   std::int32_t handle = -1;
   std::set<std::string> seen;
@@ -222,7 +210,7 @@ TEST(Findfileqq, SearchPathsAndResults) {
   InDirectory in(t.path("here"));
   // The standard order ends with PATH: keep it to the fixture.
   std::string saved_path = std::getenv("PATH") ? std::getenv("PATH") : "";
-  ::setenv("PATH", t.path("one").c_str(), 1);
+  testing_support::set_env("PATH", t.path("one"));
   std::string target = "target.txt  ";
   auto find = [&](const char* var, std::size_t buflen, std::string* out) {
     std::string buf(buflen, '#');
@@ -233,9 +221,9 @@ TEST(Findfileqq, SearchPathsAndResults) {
   };
   std::string out;
   std::string want = t.path("two/target.txt");
-  for (std::string value : {t.path("one") + ";" + t.path("two"), t.path("one") + ":" + t.path("two"),
-                            t.path("one") + ";;" + t.path("here/../two") + ";"}) {
-    ::setenv("DRAVPORT_T_PATH", value.c_str(), 1);
+  for (std::string value :
+       {t.path("one") + ";" + t.path("two"), t.path("one") + ";;" + t.path("here/../two") + ";"}) {
+    testing_support::set_env("DRAVPORT_T_PATH", value);
     EXPECT_EQ(find("DRAVPORT_T_PATH", 300, &out), static_cast<std::int32_t>(want.size())) << value;
     EXPECT_EQ(out, padded(want, 300)) << value;
     EXPECT_EQ(plat::get_errno(), 0);
@@ -245,14 +233,15 @@ TEST(Findfileqq, SearchPathsAndResults) {
   EXPECT_EQ(out, "     ");
   EXPECT_EQ(plat::get_errno(), 34);
 
-  // An empty variable: 0 and errno 4.
-  ::setenv("DRAVPORT_T_PATH", "", 1);
+  // An empty variable: 0 and errno 4. (Set through the system: the C
+  // run-time of Windows removes a variable it is asked to set empty.)
+  ASSERT_TRUE(plat::SetEnvironmentVariableA("DRAVPORT_T_PATH", ""));
   EXPECT_EQ(find("DRAVPORT_T_PATH", 300, &out), 0);
   EXPECT_EQ(plat::get_errno(), 4);
 
   // A variable that is not set, or none at all: the standard order, which
   // takes in the current directory.
-  ::unsetenv("DRAVPORT_T_PATH");
+  testing_support::unset_env("DRAVPORT_T_PATH");
   target = "local.txt";
   for (const char* var : {"DRAVPORT_T_PATH", static_cast<const char*>(nullptr)}) {
     EXPECT_EQ(find(var, 300, &out), static_cast<std::int32_t>(t.path("here/local.txt").size()));
@@ -264,7 +253,7 @@ TEST(Findfileqq, SearchPathsAndResults) {
   EXPECT_EQ(find(nullptr, 300, &out), 0);
   EXPECT_EQ(plat::get_errno(), 2);
   EXPECT_EQ(out, std::string(300, ' '));
-  ::setenv("PATH", saved_path.c_str(), 1);
+  testing_support::set_env("PATH", saved_path);
 }
 
 TEST(Delfilesqq, DeletesOnlyOrdinaryFiles) {
@@ -275,6 +264,9 @@ TEST(Delfilesqq, DeletesOnlyOrdinaryFiles) {
   t.file("work/ro.tmp");
   t.read_only("work/ro.tmp");
   t.file("work/.hidden.tmp");
+  std::string hidden = t.path("work/.hidden.tmp");
+  std::int32_t hidden_attribute = 2;  // Linux's files whose names begin with a dot are hidden already
+  ASSERT_EQ(SETFILEACCESSQQ(hidden.data(), &hidden_attribute, hidden.size()), 1);
   t.dir("work/sub.tmp");
   t.dir("elsewhere");
   InDirectory in(t.path("elsewhere"));

@@ -1,17 +1,16 @@
 // Unit I/O on C streams connected to unit numbers: bytes, positions,
 // flushing, terminals, and the process-ending paths.
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "dravport.h"
 #include "platform/errors.h"
 #include "support/child.h"
+#include "support/system.h"
 
 using testing_support::run_in_child;
 
@@ -23,25 +22,24 @@ constexpr std::int32_t kUnit = 40;
 class ConnectedFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/dravport_units_XXXXXX";
-    int fd = mkstemp(tmpl);
-    ASSERT_GE(fd, 0);
-    path_ = tmpl;
-    file_ = fdopen(fd, "w+b");
+    dir_ = testing_support::make_temp_dir("dravport_units_");
+    path_ = (std::filesystem::path(dir_) / "unit.dat").string();
+    file_ = std::fopen(path_.c_str(), "w+b");
     ASSERT_NE(file_, nullptr);
     ASSERT_EQ(dravport_connect_unit(kUnit, file_, nullptr), 0);
   }
   void TearDown() override {
     dravport_disconnect_unit(kUnit);
     if (file_) std::fclose(file_);
-    unlink(path_.c_str());
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
   }
   void put(const std::string& bytes) {
     std::fwrite(bytes.data(), 1, bytes.size(), file_);
     std::fflush(file_);
     std::rewind(file_);
   }
-  std::string path_;
+  std::string dir_, path_;
   std::FILE* file_ = nullptr;
 };
 
@@ -187,9 +185,7 @@ TEST_F(ConnectedFile, FlushAndCommitqqCommitTheFile) {
   const std::int32_t unit = kUnit;
   EXPECT_EQ(FPUTC(&unit, "z", 1), 0);
   EXPECT_EQ(COMMITQQ(&unit), 1);  // flushes the stream's buffer too
-  struct stat st;
-  ASSERT_EQ(stat(path_.c_str(), &st), 0);
-  EXPECT_EQ(st.st_size, 1);
+  EXPECT_EQ(std::filesystem::file_size(path_), 1u);
   EXPECT_EQ(FLUSH(&unit), 0);
   for (std::int32_t u : {987, -40}) EXPECT_EQ(COMMITQQ(&u), 0) << u;
   EXPECT_EQ(COMMITQQ(nullptr), 0);
@@ -222,37 +218,6 @@ TEST(Units, TtynamNamesThePreconnectedUnitsThatAreNotOpen) {
   EXPECT_EQ(plat::get_errno(), 9);
 }
 
-TEST(Units, IsattyAndTtynamOnAPseudoTerminal) {
-  int master = -1, slave = -1;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  std::string device = ::ttyname(slave);
-  std::FILE* term = fdopen(slave, "r+");
-  ASSERT_NE(term, nullptr);
-  ASSERT_EQ(dravport_connect_unit(42, term, nullptr), 0);
-  const std::int32_t unit = 42;
-  EXPECT_EQ(ISATTY(&unit), 1);
-  EXPECT_STREQ(dravport_ttyname(42), device.c_str());
-  plat::set_errno(0);
-  std::string padded = device + std::string(4, ' ');
-  padded.back() = '\0';
-  EXPECT_EQ(ttynam(42, device.size() + 4), padded);
-  EXPECT_EQ(ttynam(42, device.size()), device);
-  EXPECT_EQ(plat::get_errno(), 0);
-  EXPECT_EQ(ttynam(42, 5), device.substr(0, 5));
-  EXPECT_EQ(plat::get_errno(), 34);
-
-  // A unit that is not open answers for standard input.
-  auto r = run_in_child([slave] {
-    dup2(slave, 0);
-    std::int32_t u = 987;
-    std::printf("%d", ISATTY(&u));
-  });
-  EXPECT_EQ(r.out, "1");
-  dravport_disconnect_unit(42);
-  std::fclose(term);
-  close(master);
-}
-
 TEST_F(ConnectedFile, IsattyAndTtynamOnAFile) {
   const std::int32_t unit = kUnit;
   EXPECT_EQ(ISATTY(&unit), 0);
@@ -260,7 +225,8 @@ TEST_F(ConnectedFile, IsattyAndTtynamOnAFile) {
   EXPECT_EQ(ttynam(kUnit, 8), "        ");
   EXPECT_EQ(plat::get_errno(), 25);
   EXPECT_EQ(dravport_ttyname(kUnit), path_);
-  // Standard input of a child is a pipe: a unit that is not open is no terminal.
+  // Standard input of a child is a pipe (a file on Windows): a unit that is
+  // not open is no terminal.
   auto r = run_in_child([] {
     std::int32_t u = 987;
     std::printf("%d", ISATTY(&u));

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstring>
 
 // The C run-time's headers rename these to their own variants.
@@ -28,7 +30,14 @@ const char* ttyname(int fd) { return ::_isatty(fd) ? "CON" : nullptr; }
 static_assert(sizeof(stat_buffer) == sizeof(struct _stat32), "the C run-time's status structure");
 
 namespace {
-void copy_status(const struct _stat32& s, stat_buffer* buf) {
+// The C run-time's 32-bit status would cut a size beyond 2 GiB (and times
+// beyond 2038) short: the full status is read and refused then, errno 27.
+int copy_status(const struct _stat64& s, stat_buffer* buf) {
+  if (s.st_size > INT32_MAX || s.st_atime > INT32_MAX || s.st_mtime > INT32_MAX || s.st_ctime > INT32_MAX ||
+      s.st_atime < INT32_MIN || s.st_mtime < INT32_MIN || s.st_ctime < INT32_MIN) {
+    errno = EFBIG;
+    return -1;
+  }
   buf->dev = s.st_dev;
   buf->ino = s.st_ino;
   buf->mode = s.st_mode;
@@ -36,25 +45,24 @@ void copy_status(const struct _stat32& s, stat_buffer* buf) {
   buf->uid = s.st_uid;
   buf->gid = s.st_gid;
   buf->rdev = s.st_rdev;
-  buf->size = s.st_size;
-  buf->atime = s.st_atime;
-  buf->mtime = s.st_mtime;
-  buf->ctime = s.st_ctime;
+  buf->size = static_cast<std::int32_t>(s.st_size);
+  buf->atime = static_cast<std::int32_t>(s.st_atime);
+  buf->mtime = static_cast<std::int32_t>(s.st_mtime);
+  buf->ctime = static_cast<std::int32_t>(s.st_ctime);
+  return 0;
 }
 }  // namespace
 
 int _stat(const char* path, stat_buffer* buf) {
-  struct _stat32 s {};
-  int rc = ::_stat32(path, &s);
-  if (rc == 0) copy_status(s, buf);
-  return rc;
+  struct _stat64 s {};
+  if (::_stat64(path, &s) != 0) return -1;
+  return copy_status(s, buf);
 }
 
 int _fstat(int fd, stat_buffer* buf) {
-  struct _stat32 s {};
-  int rc = ::_fstat32(fd, &s);
-  if (rc == 0) copy_status(s, buf);
-  return rc;
+  struct _stat64 s {};
+  if (::_fstat64(fd, &s) != 0) return -1;
+  return copy_status(s, buf);
 }
 
 }  // namespace plat

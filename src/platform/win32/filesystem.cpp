@@ -6,8 +6,11 @@
 #include <io.h>
 #include <sys/utime.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 // The C run-time's headers rename these to their own variants.
 #undef _findfirst
@@ -68,21 +71,65 @@ void copy_found(const struct __finddata64_t& f, _finddata_t* data) {
 }
 }  // namespace
 
+// The C run-time's searches by the small numbers handed out for them: a
+// number that stands for no open search is refused rather than given to
+// the system as a search handle.
+namespace {
+std::mutex searches_lock;
+std::vector<std::intptr_t>& searches() {
+  static std::vector<std::intptr_t> open;  // slot i holds number i + 1; -1 when free
+  return open;
+}
+std::intptr_t* find_search(std::intptr_t number) {
+  auto& t = searches();
+  if (number < 1 || static_cast<std::size_t>(number) > t.size() || t[number - 1] == -1) return nullptr;
+  return &t[number - 1];
+}
+}  // namespace
+
 std::intptr_t _findfirst(const char* pattern, _finddata_t* data) {
   struct __finddata64_t f {};
   std::intptr_t h = ::_findfirst64(pattern, &f);
-  if (h != -1) copy_found(f, data);
-  return h;
+  if (h == -1) return -1;
+  copy_found(f, data);
+  std::lock_guard<std::mutex> g(searches_lock);
+  auto& t = searches();
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i] == -1) {
+      t[i] = h;
+      return static_cast<std::intptr_t>(i + 1);
+    }
+  }
+  t.push_back(h);
+  return static_cast<std::intptr_t>(t.size());
 }
 
 int _findnext(std::intptr_t handle, _finddata_t* data) {
+  std::intptr_t h;
+  {
+    std::lock_guard<std::mutex> g(searches_lock);
+    std::intptr_t* slot = find_search(handle);
+    if (slot == nullptr) return errno = EINVAL, -1;
+    h = *slot;
+  }
   struct __finddata64_t f {};
-  int rc = ::_findnext64(handle, &f);
+  int rc = ::_findnext64(h, &f);
   if (rc == 0) copy_found(f, data);
   return rc;
 }
 
-int _findclose(std::intptr_t handle) { return ::_findclose(handle); }
+int _findclose(std::intptr_t handle) {
+  std::intptr_t h;
+  {
+    std::lock_guard<std::mutex> g(searches_lock);
+    std::intptr_t* slot = find_search(handle);
+    if (slot == nullptr) return errno = EINVAL, -1;
+    h = *slot;
+    *slot = -1;
+  }
+  return ::_findclose(h);
+}
+
 int _access(const char* path, int mode) { return ::_access(path, mode); }
 int _chdir(const char* path) { return ::_chdir(path); }
 char* _getcwd(char* buffer, int maxlen) { return ::_getcwd(buffer, maxlen); }

@@ -70,6 +70,10 @@ void set_stream_position(std::FILE* stream, std::int64_t pos) {
   fseeko(stream, static_cast<off_t>(pos), SEEK_SET);
 }
 
+// The C library's fflush of a seekable input stream moves its descriptor
+// back over the read-ahead.
+void settle_stream(std::FILE* stream) { std::fflush(stream); }
+
 int commit(int fd) {
   // Terminals and pipes hold nothing for a disk.
   if (fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return errno;

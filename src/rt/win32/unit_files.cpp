@@ -77,6 +77,15 @@ std::int64_t position(int fd) {
 
 void set_stream_position(std::FILE* stream, std::int64_t pos) { ::_fseeki64(stream, pos, SEEK_SET); }
 
+// The C run-time's fflush drops what an input stream has read ahead but
+// leaves its descriptor past it; a seek to the stream's own position writes
+// pending output, drops the read-ahead and puts the descriptor there.
+void settle_stream(std::FILE* stream) {
+  int saved = errno;
+  if (::_fseeki64(stream, 0, SEEK_CUR) != 0) std::fflush(stream);
+  errno = saved;
+}
+
 int commit(int fd) {
   struct _stat64 st;
   if (::_fstat64(fd, &st) != 0) return EBADF;
