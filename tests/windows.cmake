@@ -43,6 +43,7 @@ set(DRAVPORT_UNIT_TESTS_LINUX_ONLY
   test_units_tty          # terminal names of units on a pseudo-terminal
   test_files_platform     # the Linux file layer: drive letters mapped to directories, renaming without replacing
   test_soak               # counts the C library's heap (mallinfo2) and the process's descriptors
+  test_time_platform_posix  # the zone database's names and POSIX zone rules, the Linux token's privileges
 )
 # Files that test routines Windows has too, but are written against POSIX
 # calls (setenv, mkdtemp, fork and wait, pseudo-terminals, the password
@@ -50,7 +51,6 @@ set(DRAVPORT_UNIT_TESTS_LINUX_ONLY
 set(DRAVPORT_UNIT_TESTS_POSIX_FIXTURES
   test_files_dirs test_files_rename test_files_search   # test_files_fixture.h: mkdtemp, setenv
   test_mb test_nls test_nls_platform                    # nls_test_env.h: setenv
-  test_time_clocks test_time_dates test_time_packed test_time_platform  # test_time_support.h: capabilities
   test_platform_handles test_process_processes          # fork, waitpid
   test_process_environment                              # setenv, clearenv
   test_process_identity                                 # the password database
