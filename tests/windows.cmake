@@ -44,19 +44,25 @@ set(DRAVPORT_UNIT_TESTS_LINUX_ONLY
   test_files_platform     # the Linux file layer: drive letters mapped to directories, renaming without replacing
   test_soak               # counts the C library's heap (mallinfo2) and the process's descriptors
   test_time_platform_posix  # the zone database's names and POSIX zone rules, the Linux token's privileges
+  test_mb_posix           # the user's locale from the locale variables (LANG)
 )
 # Files that test routines Windows has too, but are written against POSIX
 # calls (setenv, mkdtemp, fork and wait, pseudo-terminals, the password
 # database, capabilities): they need a Windows form of their fixtures first.
 set(DRAVPORT_UNIT_TESTS_POSIX_FIXTURES
   test_files_dirs test_files_rename test_files_search   # test_files_fixture.h: mkdtemp, setenv
-  test_mb test_nls test_nls_platform                    # nls_test_env.h: setenv
+  test_nls test_nls_platform                            # nls_test_env.h: setenv
   test_platform_handles test_process_processes          # fork, waitpid
   test_process_environment                              # setenv, clearenv
   test_process_identity                                 # the password database
   test_units test_units_status                          # pseudo-terminals, chown
   test_bad_input                                        # setenv, /bin/sh as the file a search finds
 )
+# Files whose routines work in the console's code pages: Windows gives every
+# console program a console, Wine only one that runs on a terminal, so
+# these run on a pseudo-terminal.
+set(DRAVPORT_UNIT_TESTS_CONSOLE test_mb test_nls test_nls_platform)
+find_program(DRAVPORT_SCRIPT script REQUIRED)
 add_library(dravport_test_support STATIC unit/support/child_win32.cpp unit/support/system_win32.cpp)
 target_include_directories(dravport_test_support PUBLIC unit)
 target_link_libraries(dravport_test_support PUBLIC dravport_internal gtest)
@@ -76,8 +82,16 @@ foreach(src IN LISTS UNIT_TESTS)
     # in the SSE unit, long double in the x87 unit.
     target_compile_options(${name} PRIVATE -msse2 -mfpmath=sse)
   endif()
-  add_test(NAME unit.${name} COMMAND ${name})
-  set_tests_properties(unit.${name} PROPERTIES TIMEOUT 300)
+  if(name IN_LIST DRAVPORT_UNIT_TESTS_CONSOLE)
+    add_test(NAME unit.${name}
+      COMMAND ${DRAVPORT_SCRIPT} -qec "${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>" /dev/null)
+    # Each call on Wine's console costs milliseconds (microseconds on
+    # Windows), and the multibyte routines ask for its code page each time.
+    set_tests_properties(unit.${name} PROPERTIES TIMEOUT 900)
+  else()
+    add_test(NAME unit.${name} COMMAND ${name})
+    set_tests_properties(unit.${name} PROPERTIES TIMEOUT 300)
+  endif()
 endforeach()
 
 # Applied once every test is declared.

@@ -2,14 +2,14 @@
 // whatever the machine's: include this once in each such test file.
 #pragma once
 
-#include <cstdlib>
+#include "support/system.h"
 
 namespace nls_test {
 
 inline bool use_english_user_locale() {
-  unsetenv("LC_ALL");
-  unsetenv("LC_MESSAGES");
-  setenv("LANG", "C", 1);
+  testing_support::unset_env("LC_ALL");
+  testing_support::unset_env("LC_MESSAGES");
+  testing_support::set_env("LANG", "C");
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include "nls_test_env.h"
 #include "platform/codepage.h"
 #include "support/child.h"
+#include "support/system.h"
 
 using testing_support::run_in_child;
 
@@ -79,7 +80,7 @@ class Nls : public ::testing::Test {
 
 TEST_F(Nls, StartsWithTheUsersLocale) {
   auto r = run_in_child([] {
-    setenv("LANG", "de_DE.UTF-8", 1);
+    testing_support::set_env("LANG", "de_DE.UTF-8");
     _I_NLS_INITIALIZE();
     Current c = current();
     std::printf("%s/%s/%d", c.language.c_str(), c.country.c_str(), c.codepage);
@@ -267,7 +268,7 @@ TEST_F(Nls, FormattingFlagsAndFailures) {
 
 TEST_F(Nls, DatesTakeTheTimeValueAsUniversalTimeButOmittedMeansLocalNow) {
   auto r = run_in_child([] {
-    setenv("TZ", "Asia/Tokyo", 1);
+    testing_support::set_env("TZ", "Asia/Tokyo");
     tzset();
     const std::int32_t epoch = 0, hours_only = 1;
     std::printf("%s|%s|", date(&epoch).c_str(), time_of(&epoch).c_str());

@@ -15,6 +15,7 @@
 #include "platform/errors.h"
 #include "platform/locale.h"
 #include "support/child.h"
+#include "support/system.h"
 
 using namespace plat;
 using testing_support::run_in_child;
@@ -31,12 +32,12 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
+    if (value) testing_support::set_env(name, value);
+    else testing_support::unset_env(name);
   }
   ~ScopedEnv() {
-    if (had_) setenv(name_.c_str(), old_.c_str(), 1);
-    else unsetenv(name_.c_str());
+    if (had_) testing_support::set_env(name_.c_str(), old_.c_str());
+    else testing_support::unset_env(name_.c_str());
   }
 
  private:
@@ -354,7 +355,7 @@ TEST(CodePages, ProcessAndConsoleCodePagesFollowTheUserLocale) {
   for (const Case& c : {Case{"C", 1252, 437}, Case{"de_DE.UTF-8", 1252, 850}, Case{"ja_JP.UTF-8", 932, 932},
                         Case{"ru_RU", 1251, 866}, Case{"hi_IN", 1252, 850}}) {
     auto r = run_in_child([&] {
-      setenv("LANG", c.lang, 1);
+      testing_support::set_env("LANG", c.lang);
       std::printf("%u %u %u", GetACP(), GetConsoleCP(), GetConsoleOutputCP());
     });
     EXPECT_EQ(r.out, std::to_string(c.acp) + " " + std::to_string(c.console) + " " + std::to_string(c.console))
