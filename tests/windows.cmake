@@ -45,13 +45,14 @@ set(DRAVPORT_UNIT_TESTS_LINUX_ONLY
   test_soak               # counts the C library's heap (mallinfo2) and the process's descriptors
   test_time_platform_posix  # the zone database's names and POSIX zone rules, the Linux token's privileges
   test_mb_posix           # the user's locale from the locale variables (LANG)
+  test_nls_posix          # the user's locale and the local zone from the environment (LANG, TZ)
 )
 # Files that test routines Windows has too, but are written against POSIX
 # calls (setenv, mkdtemp, fork and wait, pseudo-terminals, the password
 # database, capabilities): they need a Windows form of their fixtures first.
 set(DRAVPORT_UNIT_TESTS_POSIX_FIXTURES
   test_files_dirs test_files_rename test_files_search   # test_files_fixture.h: mkdtemp, setenv
-  test_nls test_nls_platform                            # nls_test_env.h: setenv
+  test_nls_platform                                     # nls_test_env.h: setenv
   test_platform_handles test_process_processes          # fork, waitpid
   test_process_environment                              # setenv, clearenv
   test_process_identity                                 # the password database
@@ -60,7 +61,8 @@ set(DRAVPORT_UNIT_TESTS_POSIX_FIXTURES
 )
 # Files whose routines work in the console's code pages: Windows gives every
 # console program a console, Wine only one that runs on a terminal, so
-# these run on a pseudo-terminal.
+# these run on a pseudo-terminal; and with English (United States) as the
+# user's locale, which Wine takes from the locale variables.
 set(DRAVPORT_UNIT_TESTS_CONSOLE test_mb test_nls test_nls_platform)
 find_program(DRAVPORT_SCRIPT script REQUIRED)
 add_library(dravport_test_support STATIC unit/support/child_win32.cpp unit/support/system_win32.cpp)
@@ -84,7 +86,7 @@ foreach(src IN LISTS UNIT_TESTS)
   endif()
   if(name IN_LIST DRAVPORT_UNIT_TESTS_CONSOLE)
     add_test(NAME unit.${name}
-      COMMAND ${DRAVPORT_SCRIPT} -qec "${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>" /dev/null)
+      COMMAND ${DRAVPORT_SCRIPT} -qec "LANG=C LC_ALL= LC_MESSAGES= ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>" /dev/null)
     # Each call on Wine's console costs milliseconds (microseconds on
     # Windows), and the multibyte routines ask for its code page each time.
     set_tests_properties(unit.${name} PROPERTIES TIMEOUT 900)
