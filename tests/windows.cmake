@@ -46,13 +46,13 @@ set(DRAVPORT_UNIT_TESTS_LINUX_ONLY
   test_time_platform_posix  # the zone database's names and POSIX zone rules, the Linux token's privileges
   test_mb_posix           # the user's locale from the locale variables (LANG)
   test_nls_posix          # the user's locale and the local zone from the environment (LANG, TZ)
+  test_nls_platform_posix  # the user's locale from the locale variables, and the code pages that follow it
 )
 # Files that test routines Windows has too, but are written against POSIX
 # calls (setenv, mkdtemp, fork and wait, pseudo-terminals, the password
 # database, capabilities): they need a Windows form of their fixtures first.
 set(DRAVPORT_UNIT_TESTS_POSIX_FIXTURES
   test_files_dirs test_files_rename test_files_search   # test_files_fixture.h: mkdtemp, setenv
-  test_nls_platform                                     # nls_test_env.h: setenv
   test_platform_handles test_process_processes          # fork, waitpid
   test_process_environment                              # setenv, clearenv
   test_process_identity                                 # the password database
