@@ -48,6 +48,19 @@ class Nls : public ::testing::Test {
 
 }  // namespace
 
+TEST_F(Nls, StartsInTheUsersDefaultLocaleWithTheProcesssCodePage) {
+  auto r = run_in_child([] {
+    _I_NLS_INITIALIZE();
+    const nls_test::Current c = current();
+    char language[64] = "", country[64] = "";
+    plat::GetLocaleInfoA(plat::GetUserDefaultLCID(), plat::LOCALE_SENGLANGUAGE, language, sizeof language);
+    plat::GetLocaleInfoA(plat::GetUserDefaultLCID(), plat::LOCALE_SENGCOUNTRY, country, sizeof country);
+    std::printf("%d %d %d", c.language == language, c.country == country,
+                c.codepage == static_cast<std::int32_t>(plat::GetACP()));
+  });
+  EXPECT_EQ(r.out, "1 1 1");
+}
+
 TEST_F(Nls, SetLocaleMatchesNamePrefixesCaseSensitively) {
   ASSERT_EQ(set_locale("German"), 0);
   EXPECT_EQ(current().language, "German");
