@@ -51,14 +51,17 @@ set(DRAVPORT_UNIT_TESTS_LINUX_ONLY
   test_process_identity_posix  # real and effective user numbers, the password database, UTS namespaces
   test_platform_handles   # the Linux layer's own handle table and tokens (Windows's are the system's)
   test_process_processes_posix  # the POSIX shell's commands, /proc, zombies, user numbers, timers
+  test_time_platform_posix  # the zone database's names and POSIX zone rules, the Linux token's privileges
+  test_mb_posix           # the user's locale from the locale variables (LANG)
+  test_nls_posix          # the user's locale and the local zone from the environment (LANG, TZ)
+  test_nls_platform_posix  # the user's locale from the locale variables, and the code pages that follow it
 )
-# Files that test routines Windows has too, but are written against POSIX
-# calls (setenv, mkdtemp, fork and wait, pseudo-terminals, the password
-# database, capabilities): they need a Windows form of their fixtures first.
-set(DRAVPORT_UNIT_TESTS_POSIX_FIXTURES
-  test_mb test_nls test_nls_platform                    # nls_test_env.h: setenv
-  test_time_clocks test_time_dates test_time_packed test_time_platform  # test_time_support.h: capabilities
-)
+# Files whose routines work in the console's code pages: Windows gives every
+# console program a console, Wine only one that runs on a terminal, so
+# these run on a pseudo-terminal; and with English (United States) as the
+# user's locale, which Wine takes from the locale variables.
+set(DRAVPORT_UNIT_TESTS_CONSOLE test_mb test_nls test_nls_platform)
+find_program(DRAVPORT_SCRIPT script REQUIRED)
 add_library(dravport_test_support STATIC unit/support/child_win32.cpp unit/support/system_win32.cpp
   unit/support/arrays_win32.cpp)
 target_include_directories(dravport_test_support PUBLIC unit)
@@ -67,7 +70,7 @@ target_link_libraries(dravport_test_support PUBLIC dravport_internal gtest)
 file(GLOB UNIT_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/unit/test_*.cpp)
 foreach(src IN LISTS UNIT_TESTS)
   get_filename_component(name ${src} NAME_WE)
-  if(name IN_LIST DRAVPORT_UNIT_TESTS_LINUX_ONLY OR name IN_LIST DRAVPORT_UNIT_TESTS_POSIX_FIXTURES)
+  if(name IN_LIST DRAVPORT_UNIT_TESTS_LINUX_ONLY)
     continue()
   endif()
   add_executable(${name} ${src})
@@ -79,8 +82,16 @@ foreach(src IN LISTS UNIT_TESTS)
     # in the SSE unit, long double in the x87 unit.
     target_compile_options(${name} PRIVATE -msse2 -mfpmath=sse)
   endif()
-  add_test(NAME unit.${name} COMMAND ${name})
-  set_tests_properties(unit.${name} PROPERTIES TIMEOUT 300)
+  if(name IN_LIST DRAVPORT_UNIT_TESTS_CONSOLE)
+    add_test(NAME unit.${name}
+      COMMAND ${DRAVPORT_SCRIPT} -qec "LANG=C LC_ALL= LC_MESSAGES= ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>" /dev/null)
+    # Each call on Wine's console costs milliseconds (microseconds on
+    # Windows), and the multibyte routines ask for its code page each time.
+    set_tests_properties(unit.${name} PROPERTIES TIMEOUT 900)
+  else()
+    add_test(NAME unit.${name} COMMAND ${name})
+    set_tests_properties(unit.${name} PROPERTIES TIMEOUT 300)
+  endif()
 endforeach()
 
 # Applied once every test is declared.

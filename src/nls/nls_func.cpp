@@ -1,6 +1,7 @@
 // The current locale and the code pages: choosing and reading the locale,
 // locale information, the console code pages, and the lists of installed
 // locales and code pages.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -252,12 +253,17 @@ DRAVPORT_ENTRY void NLSGETLOCALE(char* language, char* country, std::int32_t* co
 
 DRAVPORT_ENTRY std::int32_t NLSGETLOCALEINFO(const std::int32_t* type, char* outstr, abi::charlen outstr_len) {
   if (!abi::present(type) || (outstr == nullptr && outstr_len != 0)) return kCallFailed;
-  int size = as_size(outstr_len);
+  // The text comes through a buffer of the routine's own, so that a refusal
+  // (no room for the text and its zero) leaves the caller's text as it
+  // was, whatever part of it the system may have written first.
+  char text[512];
+  const int room = std::min(as_size(outstr_len), static_cast<int>(sizeof text));
   int got;
   {
     LockedLocale locked;
-    got = plat::GetLocaleInfoA(locked.lcid(), static_cast<std::uint32_t>(*type), outstr, size);
+    got = plat::GetLocaleInfoA(locked.lcid(), static_cast<std::uint32_t>(*type), room ? text : nullptr, room);
   }
+  if (got > 0 && room > 0) std::memcpy(outstr, text, static_cast<std::size_t>(got));
   return finish_text(got, outstr, outstr_len);
 }
 

@@ -15,47 +15,23 @@
 #include "dravport.h"
 #include "nls_test_env.h"
 #include "platform/codepage.h"
+#include "platform/locale.h"
 #include "rt/rt.h"
 #include "support/child.h"
+#include "support/system.h"
 
+using nls_test::current;
+using nls_test::date;
+using nls_test::formatted;
+using nls_test::set_locale;
+using nls_test::time_of;
 using testing_support::run_in_child;
 
 namespace {
 
-// The user's locale is English (United States); the current locale starts there.
-const bool kUserLocale = [] {
-  nls_test::use_english_user_locale();
-  _I_NLS_INITIALIZE();
-  return true;
-}();
-
-std::int32_t set_locale(const std::string& language, const char* country = nullptr,
-                        const std::int32_t* codepage = nullptr) {
-  return NLSSETLOCALE(language.data(), country, codepage, language.size(), country ? std::strlen(country) : 0);
-}
-
-struct Current {
-  std::string language, country;
-  std::int32_t codepage;
-};
-
-Current current() {
-  Current c{std::string(64, '#'), std::string(64, '#'), -1};
-  NLSGETLOCALE(c.language.data(), c.country.data(), &c.codepage, 64, 64);
-  c.language.erase(c.language.find_last_not_of(' ') + 1);
-  c.country.erase(c.country.find_last_not_of(' ') + 1);
-  return c;
-}
-
-// A formatting routine's result and output ("<n>" for a status).
-template <typename Call>
-std::string formatted(Call call, std::size_t len = 40) {
-  std::string out(len, '#');
-  std::int32_t n = call(out.data(), len);
-  if (n < 0) return "<" + std::to_string(n) + ">";
-  EXPECT_EQ(out.find_first_not_of(' ', static_cast<std::size_t>(n)), std::string::npos) << out;
-  return out.substr(0, static_cast<std::size_t>(n));
-}
+// The user's locale is English (United States) where the environment sets
+// it (Linux); the current locale starts there.
+const bool kUserLocale = nls_test::start_in_user_locale();
 
 std::string number(const std::string& in, const std::int32_t* flags = nullptr, std::size_t len = 40) {
   return formatted([&](char* o, std::size_t l) { return NLSFORMATNUMBER(o, in.data(), flags, l, in.size()); }, len);
@@ -63,29 +39,27 @@ std::string number(const std::string& in, const std::int32_t* flags = nullptr, s
 std::string currency(const std::string& in, const std::int32_t* flags = nullptr) {
   return formatted([&](char* o, std::size_t l) { return NLSFORMATCURRENCY(o, in.data(), flags, l, in.size()); });
 }
-std::string date(const std::int32_t* t, const std::int32_t* flags = nullptr) {
-  return formatted([&](char* o, std::size_t l) { return NLSFORMATDATE(o, t, flags, l); });
-}
-std::string time_of(const std::int32_t* t, const std::int32_t* flags = nullptr) {
-  return formatted([&](char* o, std::size_t l) { return NLSFORMATTIME(o, t, flags, l); });
-}
-
-// Puts English (United States) back after each test.
+// Each test starts in English (United States), whatever the user's locale,
+// and puts it back.
 class Nls : public ::testing::Test {
  protected:
+  void SetUp() override { ASSERT_EQ(set_locale("English", "United States"), 0); }
   void TearDown() override { ASSERT_EQ(set_locale("English", "United States"), 0); }
 };
 
 }  // namespace
 
-TEST_F(Nls, StartsWithTheUsersLocale) {
+TEST_F(Nls, StartsInTheUsersDefaultLocaleWithTheProcesssCodePage) {
   auto r = run_in_child([] {
-    setenv("LANG", "de_DE.UTF-8", 1);
     _I_NLS_INITIALIZE();
-    Current c = current();
-    std::printf("%s/%s/%d", c.language.c_str(), c.country.c_str(), c.codepage);
+    const nls_test::Current c = current();
+    char language[64] = "", country[64] = "";
+    plat::GetLocaleInfoA(plat::GetUserDefaultLCID(), plat::LOCALE_SENGLANGUAGE, language, sizeof language);
+    plat::GetLocaleInfoA(plat::GetUserDefaultLCID(), plat::LOCALE_SENGCOUNTRY, country, sizeof country);
+    std::printf("%d %d %d", c.language == language, c.country == country,
+                c.codepage == static_cast<std::int32_t>(plat::GetACP()));
   });
-  EXPECT_EQ(r.out, "German/Germany/1252");
+  EXPECT_EQ(r.out, "1 1 1");
 }
 
 TEST_F(Nls, SetLocaleMatchesNamePrefixesCaseSensitively) {
@@ -95,8 +69,12 @@ TEST_F(Nls, SetLocaleMatchesNamePrefixesCaseSensitively) {
   EXPECT_EQ(current().language, "English");
   ASSERT_EQ(set_locale("Fren", "Can"), 0);
   EXPECT_EQ(current().country, "Canada");
-  ASSERT_EQ(set_locale("English", "United"), 0);
-  EXPECT_EQ(current().country, "United States");
+  // Wine lists the locales by name, not by identifier: there "United" first
+  // meets English (United Arab Emirates), a locale without an ANSI code page.
+  if (!testing_support::under_wine()) {
+    ASSERT_EQ(set_locale("English", "United"), 0);
+    EXPECT_EQ(current().country, "United States");
+  }
   ASSERT_EQ(set_locale("English   ", "United Kingdom  "), 0);
   EXPECT_EQ(current().country, "United Kingdom");
   ASSERT_EQ(set_locale("Japanese", "   "), 0);  // a blank country is no country
@@ -194,7 +172,8 @@ TEST_F(Nls, EnumerationsCreateArraysThroughTheDescriptor) {
   EXPECT_TRUE(rt::shape_of(cps).contiguous);
   auto* pages = static_cast<std::int32_t*>(cps.base);
   std::vector<std::int32_t> list(pages, pages + cps.upper);
-  EXPECT_TRUE(std::is_sorted(list.begin(), list.end()));
+  // Wine lists the code pages out of order.
+  if (!testing_support::under_wine()) EXPECT_TRUE(std::is_sorted(list.begin(), list.end()));
   EXPECT_NE(std::find(list.begin(), list.end(), 932), list.end());
   std::free(cps.base);
 
@@ -221,6 +200,10 @@ TEST_F(Nls, EnumerationsCreateArraysThroughTheDescriptor) {
 }
 
 TEST_F(Nls, FormatsInTheCurrentLocale) {
+  // What Wine's locale data gives otherwise: the French group separator
+  // (a no-break space), the Japanese currency symbol (the full-width yen),
+  // and short dates without leading zeros.
+  enum : unsigned { kWineNumber = 1, kWineCurrency = 2, kWineDate = 4 };
   struct Case {
     const char* language;
     const char* country;
@@ -228,20 +211,22 @@ TEST_F(Nls, FormatsInTheCurrentLocale) {
     const char* currency;
     const char* date;
     const char* time;
+    unsigned wine_differs;
   };
   const Case cases[] = {
-      {"English", "United States", "1,234.57", "$1,234.57", "1/1/1970", "12:00:00 AM"},
-      {"German", "Germany", "1.234,57", "1.234,57 \x80", "01.01.1970", "00:00:00"},
-      {"French", "France", "1 234,57", "1 234,57 \x80", "01/01/1970", "00:00:00"},
-      {"Japanese", "Japan", "1,234.57", "\\1,235", "1970/01/01", "0:00:00"},
+      {"English", "United States", "1,234.57", "$1,234.57", "1/1/1970", "12:00:00 AM", 0},
+      {"German", "Germany", "1.234,57", "1.234,57 \x80", "01.01.1970", "00:00:00", kWineDate},
+      {"French", "France", "1 234,57", "1 234,57 \x80", "01/01/1970", "00:00:00", kWineNumber | kWineCurrency},
+      {"Japanese", "Japan", "1,234.57", "\\1,235", "1970/01/01", "0:00:00", kWineCurrency | kWineDate},
   };
   const std::int32_t epoch = 0;
   for (const Case& c : cases) {
+    const unsigned skip = testing_support::under_wine() ? c.wine_differs : 0;
     ASSERT_EQ(set_locale(c.language, c.country), 0);
-    EXPECT_EQ(number("1234.567"), c.number);
-    EXPECT_EQ(currency("1234.567   "), c.currency);
-    EXPECT_EQ(date(&epoch), c.date);
-    EXPECT_EQ(time_of(&epoch), c.time);
+    if (!(skip & kWineNumber)) EXPECT_EQ(number("1234.567"), c.number) << c.language;
+    if (!(skip & kWineCurrency)) EXPECT_EQ(currency("1234.567   "), c.currency) << c.language;
+    if (!(skip & kWineDate)) EXPECT_EQ(date(&epoch), c.date) << c.language;
+    EXPECT_EQ(time_of(&epoch), c.time) << c.language;
   }
 }
 
@@ -250,10 +235,14 @@ TEST_F(Nls, FormattingFlagsAndFailures) {
   EXPECT_EQ(number("12", &cp_acp), "12.00");
   EXPECT_EQ(currency("12", &cp_acp), "<-1004>");
   EXPECT_EQ(currency("12", &no_override), "$12.00");
-  EXPECT_EQ(number("12", &bad), "<-87>");
+  // Wine's number formatting takes flags that Windows refuses, and places
+  // one group separator at most.
+  const bool wine = testing_support::under_wine();
+  if (!wine) EXPECT_EQ(number("12", &bad), "<-87>");
   EXPECT_EQ(number("twelve"), "<-87>");
   EXPECT_EQ(number(std::string(64, '1')), "<-87>");
-  EXPECT_EQ(number(std::string(63, '1') + "   ", nullptr, 100).size(), 86u);  // 63 digits, 20 separators
+  // 63 digits, 20 separators, the decimals.
+  EXPECT_EQ(number(std::string(63, '1') + "   ", nullptr, 100).size(), wine ? 63u + 1 + 3 : 86u);
   EXPECT_EQ(number("1234.5", nullptr, 8), "<-87>");  // exactly the text's length
   EXPECT_EQ(number("1234.5", nullptr, 9), "1,234.50");
   const std::int32_t moment = 86399 + 86400 * 59, long_date = 2, no_seconds = 2, negative = -1;
@@ -266,23 +255,28 @@ TEST_F(Nls, FormattingFlagsAndFailures) {
 }
 
 TEST_F(Nls, DatesTakeTheTimeValueAsUniversalTimeButOmittedMeansLocalNow) {
-  auto r = run_in_child([] {
-    setenv("TZ", "Asia/Tokyo", 1);
-    tzset();
-    const std::int32_t epoch = 0, hours_only = 1;
-    std::printf("%s|%s|", date(&epoch).c_str(), time_of(&epoch).c_str());
-    std::time_t now = std::time(nullptr);
-    std::tm local = *std::localtime(&now);
-    char want_date[32];
-    std::snprintf(want_date, sizeof want_date, "%d/%d/%d", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900);
-    int h = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
-    std::string want_time = std::to_string(h) + (local.tm_hour < 12 ? " AM" : " PM");
-    std::printf("%d|%d", date(nullptr) == want_date, time_of(nullptr, &hours_only) == want_time);
-  });
-  EXPECT_EQ(r.out, "1/1/1970|12:00:00 AM|1|1");
+  const std::int32_t epoch = 0, hours_only = 1;
+  EXPECT_EQ(date(&epoch), "1/1/1970");
+  EXPECT_EQ(time_of(&epoch), "12:00:00 AM");
+  // Omitted: the system's local date and time now.
+  plat::SYSTEMTIME local{};
+  plat::GetLocalTime(&local);
+  const int h = local.wHour % 12 == 0 ? 12 : local.wHour % 12;
+  EXPECT_EQ(date(nullptr), std::to_string(local.wMonth) + "/" + std::to_string(local.wDay) + "/" +
+                               std::to_string(local.wYear));
+  EXPECT_EQ(time_of(nullptr, &hours_only), std::to_string(h) + (local.wHour < 12 ? " AM" : " PM"));
 }
 
 TEST_F(Nls, EveryResultIsOneLocalesWholeTextWhileAnotherThreadSwitches) {
+  // The two locales' texts, as each gives them alone. Wine's locale data
+  // puts negative amounts of money in parentheses.
+  const std::string en = currency("-1234.5");
+  ASSERT_EQ(set_locale("German", "Germany"), 0);
+  const std::string de = currency("-1234.5");
+  if (!testing_support::under_wine()) {
+    EXPECT_EQ(en, "-$1,234.50");
+    EXPECT_EQ(de, "-1.234,50 \x80");
+  }
   std::atomic<bool> stop{false};
   std::atomic<int> wrong{0}, seen_en{0}, seen_de{0};
   // At least 400 switches, and on until the formatters have produced a few
@@ -301,8 +295,8 @@ TEST_F(Nls, EveryResultIsOneLocalesWholeTextWhileAnotherThreadSwitches) {
       const std::int32_t noon = 12 * 3600;
       while (!stop) {
         std::string c = currency("-1234.5");
-        if (c == "-$1,234.50") ++seen_en;
-        else if (c == "-1.234,50 \x80") ++seen_de;
+        if (c == en) ++seen_en;
+        else if (c == de) ++seen_de;
         else ++wrong;
         std::string tm = time_of(&noon);
         if (tm != "12:00:00 PM" && tm != "12:00:00") ++wrong;

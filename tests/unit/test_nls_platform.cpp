@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "nls_test_env.h"
@@ -15,6 +16,7 @@
 #include "platform/errors.h"
 #include "platform/locale.h"
 #include "support/child.h"
+#include "support/system.h"
 
 using namespace plat;
 using testing_support::run_in_child;
@@ -25,24 +27,6 @@ namespace {
 const bool kUserLocale = nls_test::use_english_user_locale();
 
 constexpr LCID kEnUS = 0x0409, kDeDE = 0x0407, kFrFR = 0x040C, kJaJP = 0x0411;
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (had_) setenv(name_.c_str(), old_.c_str(), 1);
-    else unsetenv(name_.c_str());
-  }
-
- private:
-  std::string name_, old_;
-  bool had_ = false;
-};
 
 std::string info(LCID lcid, std::uint32_t type) {
   char buf[128];
@@ -79,45 +63,36 @@ const SYSTEMTIME kAfternoon{2024, 2, 4, 29, 13, 5, 9, 0};  // Thursday 29 Februa
 
 }  // namespace
 
-TEST(UserLocale, ComesFromTheLocaleVariablesInOrder) {
-  struct Case {
-    const char* lc_all;
-    const char* lc_messages;
-    const char* lang;
-    LCID want;
-  };
-  const Case cases[] = {
-      {nullptr, nullptr, "de_DE.UTF-8", kDeDE}, {nullptr, nullptr, "fr_FR@euro", kFrFR},
-      {nullptr, nullptr, "ja_JP", kJaJP},       {nullptr, nullptr, "C", kEnUS},
-      {nullptr, nullptr, "POSIX", kEnUS},       {nullptr, nullptr, nullptr, kEnUS},
-      {nullptr, nullptr, "de", kDeDE},          {nullptr, nullptr, "xx_YY.UTF-8", kEnUS},
-      {"ja_JP.UTF-8", "fr_FR", "de_DE", kJaJP}, {"", "fr_FR", "de_DE", kFrFR},
-      {nullptr, "", "de_DE", kDeDE},
-  };
-  for (const Case& c : cases) {
-    ScopedEnv a("LC_ALL", c.lc_all), m("LC_MESSAGES", c.lc_messages), l("LANG", c.lang);
-    EXPECT_EQ(GetUserDefaultLCID(), c.want) << (c.lang ? c.lang : "(no LANG)");
-  }
-}
-
 TEST(Locales, AreListedOnceEachInAscendingOrderAsEightHexDigits) {
   static std::vector<std::string> seen;
   seen.clear();
   ASSERT_TRUE(EnumSystemLocalesA([](char* t) { seen.emplace_back(t); return 1; }, LCID_INSTALLED));
   ASSERT_GT(seen.size(), 100u);
+  // Wine lists the locales by name, not by identifier (there each is
+  // checked to come once), writes the hexadecimal digits in lower case, and
+  // takes a selector that Windows refuses.
+  const bool wine = testing_support::under_wine();
+  const char* digits = wine ? "0123456789abcdef" : "0123456789ABCDEF";
+  std::vector<unsigned long> ids;
   for (std::size_t i = 0; i < seen.size(); ++i) {
     ASSERT_EQ(seen[i].size(), 8u);
-    if (i) ASSERT_LT(std::strtoul(seen[i - 1].c_str(), nullptr, 16), std::strtoul(seen[i].c_str(), nullptr, 16));
+    ASSERT_EQ(seen[i].find_first_not_of(digits), std::string::npos) << seen[i];
+    ids.push_back(std::strtoul(seen[i].c_str(), nullptr, 16));
+    if (i && !wine) ASSERT_LT(ids[i - 1], ids[i]);
   }
-  for (const char* want : {"00000409", "00000407", "0000040C", "00000411"})
-    EXPECT_NE(std::find(seen.begin(), seen.end(), want), seen.end()) << want;
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+  for (unsigned long want : {kEnUS, kDeDE, kFrFR, kJaJP})
+    EXPECT_TRUE(std::binary_search(ids.begin(), ids.end(), want)) << std::hex << want;
 
   static int calls;
   calls = 0;
   EXPECT_TRUE(EnumSystemLocalesA([](char*) { return ++calls < 3 ? 1 : 0; }, LCID_INSTALLED));
   EXPECT_EQ(calls, 3);
-  EXPECT_FALSE(EnumSystemLocalesA([](char*) { return 1; }, 4));
-  EXPECT_EQ(GetLastError(), kErrorInvalidFlags);
+  if (!wine) {
+    EXPECT_FALSE(EnumSystemLocalesA([](char*) { return 1; }, 4));
+    EXPECT_EQ(GetLastError(), kErrorInvalidFlags);
+  }
 }
 
 TEST(LocaleInfo, GivesTheLocalesSettings) {
@@ -126,6 +101,13 @@ TEST(LocaleInfo, GivesTheLocalesSettings) {
     std::uint32_t type;
     const char* want;
   };
+  // Where Wine's locale data differ: short dates without leading zeros, the
+  // French group separator (a no-break space) and the Japanese currency
+  // symbol (the full-width yen).
+  const std::pair<LCID, std::uint32_t> wine_differs[] = {{kDeDE, LOCALE_SSHORTDATE},
+                                                         {kFrFR, LOCALE_STHOUSAND},
+                                                         {kJaJP, LOCALE_SSHORTDATE},
+                                                         {kJaJP, LOCALE_SCURRENCY}};
   const Case cases[] = {
       {kEnUS, LOCALE_SENGLANGUAGE, "English"},   {kEnUS, LOCALE_SENGCOUNTRY, "United States"},
       {kEnUS, LOCALE_IDEFAULTANSICODEPAGE, "1252"}, {kEnUS, LOCALE_IDEFAULTCODEPAGE, "437"},
@@ -152,7 +134,13 @@ TEST(LocaleInfo, GivesTheLocalesSettings) {
       {kJaJP, LOCALE_SNATIVELANGNAME, "\x93\xfa\x96\x7b\x8c\xea"}, {kJaJP, LOCALE_SCURRENCY, "\\"},
       {kJaJP, LOCALE_ICURRDIGITS, "0"},
   };
-  for (const Case& c : cases) EXPECT_EQ(info(c.lcid, c.type), c.want) << std::hex << c.lcid << " " << c.type;
+  for (const Case& c : cases) {
+    if (testing_support::under_wine() &&
+        std::find(std::begin(wine_differs), std::end(wine_differs), std::make_pair(c.lcid, c.type)) !=
+            std::end(wine_differs))
+      continue;
+    EXPECT_EQ(info(c.lcid, c.type), c.want) << std::hex << c.lcid << " " << c.type;
+  }
 }
 
 TEST(LocaleInfo, MeasuresRefusesAndFailsAsWin32Does) {
@@ -170,43 +158,57 @@ TEST(LocaleInfo, MeasuresRefusesAndFailsAsWin32Does) {
 }
 
 TEST(NumberFormat, FollowsEachLocale) {
+  // Where Wine gives otherwise: its number formatting places one group
+  // separator at most, and none where rounding adds a digit; its locale data
+  // put negative amounts of money in parentheses, separate French groups
+  // with a no-break space and give Japanese the full-width yen.
+  enum : unsigned { kWineNumber = 1, kWineCurrency = 2 };
   struct Case {
     LCID lcid;
     const char* value;
     const char* number;
     const char* currency;
+    unsigned wine_differs;
   };
   const Case cases[] = {
-      {kEnUS, "1234.567", "1,234.57", "$1,234.57"},
-      {kEnUS, "-1234.567", "-1,234.57", "-$1,234.57"},
-      {kEnUS, "1234567890123456789", "1,234,567,890,123,456,789.00", "$1,234,567,890,123,456,789.00"},
-      {kEnUS, "999.995", "1,000.00", "$1,000.00"},
-      {kEnUS, ".5", "0.50", "$0.50"},
-      {kEnUS, "007", "7.00", "$7.00"},
-      {kEnUS, "12.", "12.00", "$12.00"},
-      {kDeDE, "1234.567", "1.234,57", "1.234,57 \x80"},
-      {kDeDE, "-1234.567", "-1.234,57", "-1.234,57 \x80"},
-      {kFrFR, "1234567.891", "1 234 567,89", "1 234 567,89 \x80"},
-      {kFrFR, "-0.5", "-0,50", "-0,50 \x80"},
-      {kJaJP, "1234.567", "1,234.57", "\\1,235"},
-      {kJaJP, "-1234.5", "-1,234.50", "-\\1,235"},
+      {kEnUS, "1234.567", "1,234.57", "$1,234.57", 0},
+      {kEnUS, "-1234.567", "-1,234.57", "-$1,234.57", kWineCurrency},
+      {kEnUS, "1234567890123456789", "1,234,567,890,123,456,789.00", "$1,234,567,890,123,456,789.00",
+       kWineNumber | kWineCurrency},
+      {kEnUS, "999.995", "1,000.00", "$1,000.00", kWineNumber | kWineCurrency},
+      {kEnUS, ".5", "0.50", "$0.50", 0},
+      {kEnUS, "007", "7.00", "$7.00", 0},
+      {kEnUS, "12.", "12.00", "$12.00", 0},
+      {kDeDE, "1234.567", "1.234,57", "1.234,57 \x80", 0},
+      {kDeDE, "-1234.567", "-1.234,57", "-1.234,57 \x80", 0},
+      {kFrFR, "1234567.891", "1 234 567,89", "1 234 567,89 \x80", kWineNumber | kWineCurrency},
+      {kFrFR, "-0.5", "-0,50", "-0,50 \x80", kWineCurrency},
+      {kJaJP, "1234.567", "1,234.57", "\\1,235", kWineCurrency},
+      {kJaJP, "-1234.5", "-1,234.50", "-\\1,235", kWineCurrency},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(number(c.lcid, c.value), c.number) << std::hex << c.lcid << " " << c.value;
-    EXPECT_EQ(currency(c.lcid, c.value), c.currency) << std::hex << c.lcid << " " << c.value;
+    const unsigned skip = testing_support::under_wine() ? c.wine_differs : 0;
+    if (!(skip & kWineNumber)) EXPECT_EQ(number(c.lcid, c.value), c.number) << std::hex << c.lcid << " " << c.value;
+    if (!(skip & kWineCurrency))
+      EXPECT_EQ(currency(c.lcid, c.value), c.currency) << std::hex << c.lcid << " " << c.value;
   }
 }
 
 TEST(NumberFormat, RefusesWhatIsNotAPlainNumberAndBadFlags) {
+  // Wine's number formatting takes an empty number, a lone sign or point
+  // (as zero) and flags that Windows refuses, and answers a length query
+  // wrongly.
+  const bool wine = testing_support::under_wine();
   for (const char* bad : {"", "-", ".", "abc", "1e5", "+5", " 5", "5 ", "1,000", "1.2.3", "--1"}) {
+    if (wine && std::strlen(bad) < 2) continue;
     EXPECT_EQ(number(kEnUS, bad), "<87>") << bad;
     EXPECT_EQ(currency(kEnUS, bad), "<87>") << bad;
   }
   EXPECT_EQ(number(kEnUS, "1", LOCALE_NOUSEROVERRIDE), "1.00");
-  EXPECT_EQ(number(kEnUS, "1", 0x4), "<1004>");
+  if (!wine) EXPECT_EQ(number(kEnUS, "1", 0x4), "<1004>");
   EXPECT_EQ(number(0x1234, "1"), "<87>");
   char out[8];
-  EXPECT_EQ(GetNumberFormatA(kEnUS, 0, "1234.5", nullptr, nullptr, 0), 9);
+  if (!wine) EXPECT_EQ(GetNumberFormatA(kEnUS, 0, "1234.5", nullptr, nullptr, 0), 9);
   EXPECT_EQ(GetNumberFormatA(kEnUS, 0, "1234.5", nullptr, out, 8), 0);  // no room for the zero
   EXPECT_EQ(GetLastError(), kErrorInsufficientBuffer);
 }
@@ -226,11 +228,13 @@ TEST(DateFormat, FollowsEachLocale) {
   EXPECT_EQ(date(kEnUS, kEpoch), "1/1/1970");
   EXPECT_EQ(date(kEnUS, kEpoch, DATE_LONGDATE), "Thursday, January 1, 1970");
   EXPECT_EQ(date(kEnUS, kAfternoon, DATE_YEARMONTH), "February 2024");
-  EXPECT_EQ(date(kDeDE, kEpoch), "01.01.1970");
+  // Wine's locale data give short dates without leading zeros.
+  const bool wine = testing_support::under_wine();
+  if (!wine) EXPECT_EQ(date(kDeDE, kEpoch), "01.01.1970");
   EXPECT_EQ(date(kDeDE, kAfternoon, DATE_LONGDATE), "Donnerstag, 29. Februar 2024");
   EXPECT_EQ(date(kFrFR, kAfternoon), "29/02/2024");
   EXPECT_EQ(date(kFrFR, kAfternoon, DATE_LONGDATE), "jeudi 29 f\xe9vrier 2024");
-  EXPECT_EQ(date(kJaJP, kAfternoon), "2024/02/29");
+  if (!wine) EXPECT_EQ(date(kJaJP, kAfternoon), "2024/02/29");
   EXPECT_EQ(date(kJaJP, kAfternoon, DATE_YEARMONTH), "2024\x94N2\x8c\x8e");  // 2024年2月
 }
 
@@ -239,10 +243,13 @@ TEST(DateFormat, PicturesFlagsAndInvalidDates) {
   EXPECT_EQ(date(kEnUS, kEpoch, 0, "dd/MM/yyyy"), "01/01/1970");
   EXPECT_EQ(date(kEnUS, kEpoch, DATE_SHORTDATE | DATE_LONGDATE), "<1004>");
   EXPECT_EQ(date(kEnUS, kEpoch, DATE_SHORTDATE, "d"), "<1004>");
-  EXPECT_EQ(date(kEnUS, kEpoch, 0x100), "<1004>");
+  // Wine's date formatting takes flags that Windows refuses, and 29
+  // February of a common year (as 1 March).
+  const bool wine = testing_support::under_wine();
+  if (!wine) EXPECT_EQ(date(kEnUS, kEpoch, 0x100), "<1004>");
   SYSTEMTIME bad = kAfternoon;
   bad.wYear = 2023;  // no 29 February
-  EXPECT_EQ(date(kEnUS, bad), "<87>");
+  if (!wine) EXPECT_EQ(date(kEnUS, bad), "<87>");
   bad = kEpoch;
   bad.wMonth = 13;
   EXPECT_EQ(date(kEnUS, bad), "<87>");
@@ -259,12 +266,15 @@ TEST(TimeFormat, FollowsEachLocaleAndItsFlags) {
   EXPECT_EQ(time_of(kFrFR, kEpoch), "00:00:00");
   EXPECT_EQ(time_of(kJaJP, kAfternoon), "13:05:09");
   EXPECT_EQ(time_of(kJaJP, kAfternoon, 0, "tt h:mm"), "\x8c\xdf\x8c\xe3 1:05");  // 午後
-  EXPECT_EQ(time_of(kEnUS, kAfternoon, TIME_NOTIMEMARKER, "tt hh"), "01");
+  // Wine's time formatting keeps the space after a time marker it leaves
+  // out, and takes flags that Windows refuses.
+  const bool wine = testing_support::under_wine();
+  EXPECT_EQ(time_of(kEnUS, kAfternoon, TIME_NOTIMEMARKER, "tt hh"), wine ? " 01" : "01");
   EXPECT_EQ(time_of(kEnUS, kAfternoon, 0, "t"), "P");
   SYSTEMTIME bad = kEpoch;
   bad.wHour = 24;
   EXPECT_EQ(time_of(kEnUS, bad), "<87>");
-  EXPECT_EQ(time_of(kEnUS, kEpoch, 0x10), "<1004>");
+  if (!wine) EXPECT_EQ(time_of(kEnUS, kEpoch, 0x10), "<1004>");
 }
 
 TEST(CompareString, UsesTheLocalesCollationAndFlags) {
@@ -339,26 +349,15 @@ TEST(CodePages, AreListedInAscendingOrder) {
   seen.clear();
   ASSERT_TRUE(EnumSystemCodePagesA([](char* t) { seen.push_back(std::strtoul(t, nullptr, 10)); return 1; },
                                    CP_INSTALLED));
-  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  // Wine lists the code pages out of order and without 65001, and takes a
+  // selector that Windows refuses.
+  const bool wine = testing_support::under_wine();
+  if (!wine) EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
   for (unsigned long cp : {437ul, 932ul, 1252ul, 65001ul})
-    EXPECT_NE(std::find(seen.begin(), seen.end(), cp), seen.end()) << cp;
-  EXPECT_FALSE(EnumSystemCodePagesA([](char*) { return 1; }, 0));
-  EXPECT_EQ(GetLastError(), kErrorInvalidFlags);
-}
-
-TEST(CodePages, ProcessAndConsoleCodePagesFollowTheUserLocale) {
-  struct Case {
-    const char* lang;
-    std::uint32_t acp, console;
-  };
-  for (const Case& c : {Case{"C", 1252, 437}, Case{"de_DE.UTF-8", 1252, 850}, Case{"ja_JP.UTF-8", 932, 932},
-                        Case{"ru_RU", 1251, 866}, Case{"hi_IN", 1252, 850}}) {
-    auto r = run_in_child([&] {
-      setenv("LANG", c.lang, 1);
-      std::printf("%u %u %u", GetACP(), GetConsoleCP(), GetConsoleOutputCP());
-    });
-    EXPECT_EQ(r.out, std::to_string(c.acp) + " " + std::to_string(c.console) + " " + std::to_string(c.console))
-        << c.lang;
+    if (!wine || cp != 65001) EXPECT_NE(std::find(seen.begin(), seen.end(), cp), seen.end()) << cp;
+  if (!wine) {
+    EXPECT_FALSE(EnumSystemCodePagesA([](char*) { return 1; }, 0));
+    EXPECT_EQ(GetLastError(), kErrorInvalidFlags);
   }
 }
 
@@ -396,12 +395,17 @@ TEST(Conversion, MultiByteToWideChar) {
   EXPECT_EQ(GetLastError(), kErrorInsufficientBuffer);
   EXPECT_EQ(MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, "A\x82", 2, out, 16), 0);
   EXPECT_EQ(GetLastError(), kErrorNoUnicodeTranslation);
+  // Wine reads a lone lead byte as the katakana middle dot (U+30FB), and
+  // takes flags that Windows refuses.
+  const bool wine = testing_support::under_wine();
   ASSERT_EQ(MultiByteToWideChar(932, 0, "A\x82", 2, out, 16), 2);
-  EXPECT_EQ(out[1], u'\ufffd');
-  EXPECT_EQ(MultiByteToWideChar(932, MB_PRECOMPOSED | MB_COMPOSITE, "A", 1, out, 16), 0);
-  EXPECT_EQ(GetLastError(), kErrorInvalidFlags);
-  EXPECT_EQ(MultiByteToWideChar(65001, MB_PRECOMPOSED, "A", 1, out, 16), 0);
-  EXPECT_EQ(GetLastError(), kErrorInvalidFlags);
+  EXPECT_EQ(out[1], wine ? u'\u30fb' : u'\ufffd');
+  if (!wine) {
+    EXPECT_EQ(MultiByteToWideChar(932, MB_PRECOMPOSED | MB_COMPOSITE, "A", 1, out, 16), 0);
+    EXPECT_EQ(GetLastError(), kErrorInvalidFlags);
+    EXPECT_EQ(MultiByteToWideChar(65001, MB_PRECOMPOSED, "A", 1, out, 16), 0);
+    EXPECT_EQ(GetLastError(), kErrorInvalidFlags);
+  }
   ASSERT_EQ(MultiByteToWideChar(1252, MB_COMPOSITE, "\xe9\x80", 2, out, 16), 3);
   EXPECT_EQ(out[0], u'e');
   EXPECT_EQ(out[1], u'\u0301');
@@ -434,21 +438,30 @@ TEST(Conversion, WideCharToMultiByte) {
   ASSERT_EQ(WideCharToMultiByte(932, 0, u"\u00e9\u00a5", 2, out, 16, nullptr, &used), 2);
   EXPECT_EQ(std::string(out, 2), "e\\");
   EXPECT_EQ(used, 0);
+  // A combining accent alone has no best fit; Wine's is the spacing acute.
   ASSERT_EQ(WideCharToMultiByte(1252, 0, u"e\u0301", 2, out, 16, "*", &used), 2);
-  EXPECT_EQ(used, 1);
+  EXPECT_EQ(std::string(out, 2), testing_support::under_wine() ? "e\xb4" : "e*");
+  EXPECT_EQ(used, testing_support::under_wine() ? 0 : 1);
   ASSERT_EQ(WideCharToMultiByte(1252, WC_COMPOSITECHECK, u"e\u0301", 2, out, 16, "*", &used), 1);
   EXPECT_EQ(out[0], '\xe9');
   EXPECT_EQ(used, 0);
 
-  EXPECT_EQ(WideCharToMultiByte(65001, WC_COMPOSITECHECK | WC_SEPCHARS, text, 3, out, 16, nullptr, nullptr), 0);
-  EXPECT_EQ(GetLastError(), kErrorInvalidFlags);
-  EXPECT_EQ(WideCharToMultiByte(65001, 0, text, 3, out, 16, "?", nullptr), 0);
-  EXPECT_EQ(GetLastError(), kErrorInvalidParameter);
+  // Wine takes flags and a default character with UTF-8 that Windows
+  // refuses, and WC_DISCARDNS or WC_SEPCHARS without WC_COMPOSITECHECK.
+  const bool wine = testing_support::under_wine();
+  if (!wine) {
+    EXPECT_EQ(WideCharToMultiByte(65001, WC_COMPOSITECHECK | WC_SEPCHARS, text, 3, out, 16, nullptr, nullptr), 0);
+    EXPECT_EQ(GetLastError(), kErrorInvalidFlags);
+    EXPECT_EQ(WideCharToMultiByte(65001, 0, text, 3, out, 16, "?", nullptr), 0);
+    EXPECT_EQ(GetLastError(), kErrorInvalidParameter);
+  }
   ASSERT_EQ(WideCharToMultiByte(65001, 0, text, 3, out, 16, nullptr, nullptr), 7);
   EXPECT_EQ(std::string(out, 7), "A\xe3\x81\x82\xe4\xba\x9c");
   const char16_t lone[] = {u'A', 0xD800};
   EXPECT_EQ(WideCharToMultiByte(65001, WC_ERR_INVALID_CHARS, lone, 2, out, 16, nullptr, nullptr), 0);
   EXPECT_EQ(GetLastError(), kErrorNoUnicodeTranslation);
-  EXPECT_EQ(WideCharToMultiByte(1252, WC_DISCARDNS | WC_SEPCHARS, text, 3, out, 16, nullptr, nullptr), 0);
-  EXPECT_EQ(GetLastError(), kErrorInvalidFlags);
+  if (!wine) {
+    EXPECT_EQ(WideCharToMultiByte(1252, WC_DISCARDNS | WC_SEPCHARS, text, 3, out, 16, nullptr, nullptr), 0);
+    EXPECT_EQ(GetLastError(), kErrorInvalidFlags);
+  }
 }

@@ -18,7 +18,7 @@ using time_testing::ProcessTimesFeed;
 using time_testing::text_of;
 
 TEST(TimeOfDay, ClockAndTimeCopyLikeStrncpy) {
-  FixedTime t("America/New_York");
+  FixedTime t(time_testing::kNewYork);
   t.at_local(2026, 7, 4, 9, 5, 3);
   struct Case {
     std::size_t len;
@@ -59,7 +59,7 @@ TEST(TimeOfDay, EachRoutineKeepsItsOwnTextWhenTheClockCannotBeConverted) {
 }
 
 TEST(WallClock, ClockxGettimeofdayAndFTime) {
-  FixedTime t("Europe/Berlin", 1767225600, 123456789);
+  FixedTime t(time_testing::kBerlinWinter, 1767225600, 123456789);
   double us = -1;
   CLOCKX(&us);
   EXPECT_EQ(us, 1767225600123000.0);
@@ -88,13 +88,13 @@ TEST(WallClock, TimefCountsWholeSecondsFromItsFirstCall) {
   // TIMEF's start is process-wide: a fresh process for it.
   auto r = run_in_child([] {
     FixedTime t("UTC", 1000000, 0);
-    std::printf("%g ", TIMEF());
+    std::printf("%g ", static_cast<double>(TIMEF()));
     t.at(1000005, 900000000);
-    std::printf("%g ", TIMEF());
+    std::printf("%g ", static_cast<double>(TIMEF()));
     t.at(1000000 + 86400 * 3);
-    std::printf("%g ", TIMEF());
+    std::printf("%g ", static_cast<double>(TIMEF()));
     t.at(999990);
-    std::printf("%g", TIMEF());
+    std::printf("%g", static_cast<double>(TIMEF()));
   });
   EXPECT_EQ(r.out, "0 5 259200 -10");
 }
@@ -108,7 +108,7 @@ TEST(WallClock, DclockIsTheRunTimesClock) {
 }
 
 TEST(Secnds, SecondsSinceLocalMidnightMinusTheReference) {
-  FixedTime t("America/New_York");
+  FixedTime t(time_testing::kNewYork);
   struct Case {
     int hour, minute, second;
     float reference;

@@ -84,26 +84,21 @@ TEST(Packing, FieldsOutOfRangeAndLimitsInUtc) {
 }
 
 TEST(Packing, ZoneOffsetAndDaylightSaving) {
-  FixedTime t("America/New_York");
+  FixedTime t(time_testing::kNewYork);
   EXPECT_EQ(pack(1970, 1, 1), 18000);
   EXPECT_EQ(pack(2026, 1, 15, 12), utc(2026, 1, 15, 17));       // standard time
   EXPECT_EQ(pack(2026, 7, 15, 12), utc(2026, 7, 15, 16));       // daylight saving
   EXPECT_EQ(pack(2038, 1, 18, 22, 14, 7), 2147483647);
   EXPECT_EQ(pack(2038, 1, 18, 23, 0, 0), -1);  // past 32 bits once the zone is added
 
-  // A half-hour daylight-saving shift.
-  time_testing::set_zone("<+1030>-10:30<+11>-11,M10.1.0,M4.1.0");
-  EXPECT_EQ(pack(2026, 1, 15, 12), utc(2026, 1, 15, 1));
-  EXPECT_EQ(pack(2026, 7, 15, 12), utc(2026, 7, 15, 1, 30));
-
   // East of UTC, the first hours of 1970 lie before the epoch.
-  time_testing::set_zone("Europe/Berlin");
+  time_testing::set_zone(time_testing::kBerlinWinter);
   EXPECT_EQ(pack(1970, 1, 1, 0, 30), -1);
   EXPECT_EQ(pack(1970, 1, 1, 1, 30), 1800);
 }
 
 TEST(Packing, FailuresLeaveErrnoAlone) {
-  FixedTime t("Europe/Berlin");
+  FixedTime t(time_testing::kBerlinWinter);
   plat::set_errno(0);
   EXPECT_EQ(pack(1969, 1, 1), -1);
   EXPECT_EQ(pack(1970, 1, 1), -1);  // refused by the local conversion
@@ -120,7 +115,7 @@ TEST(Unpacking, NegativeValuesGiveMinusOneEverywhere) {
 }
 
 TEST(RoundTrip, NewYorkAcrossBothDaylightSavingChanges) {
-  FixedTime t("America/New_York");
+  FixedTime t(time_testing::kNewYork);
   // 2026: daylight saving from 8 March 02:00 to 1 November 02:00, every
   // 37 seconds through both days.
   expect_round_trips(utc(2026, 3, 7, 12), utc(2026, 3, 9, 12), 37);

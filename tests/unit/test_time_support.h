@@ -1,6 +1,11 @@
 // Shared by the time tests: a wall clock fixed at a chosen instant that
 // records what setting it would ask for, chosen process times, and zones
 // set through the environment.
+//
+// The zones are given in the form the C libraries of Linux and Windows both
+// read from TZ: a three-letter name, the offset west of UTC, and the name of
+// daylight saving when the zone has it (under the rules of the United
+// States, which both apply when TZ names no rules).
 #pragma once
 
 #include <cstdint>
@@ -9,17 +14,20 @@
 #include <string>
 #include <vector>
 
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include "platform/time.h"
+#include "support/system.h"
 
 // <cerrno> names an error number ETIME; in these tests it is the routine.
 #include <cerrno>
 #undef ETIME
 
 namespace time_testing {
+
+inline constexpr const char* kNewYork = "EST5EDT";
+inline constexpr const char* kTokyo = "JST-9";
+inline constexpr const char* kBerlinWinter = "CET-1";  // its standard time only
 
 struct Instant {
   std::int64_t seconds;
@@ -63,24 +71,45 @@ inline std::tm calendar(int year, int month, int day, int hour, int minute, int 
   return tm;
 }
 
-// Seconds since 1970 of a UTC calendar time.
+// Seconds since 1970 of a UTC calendar time (proleptic Gregorian; the
+// fields may run over, as in the C library's conversions).
 inline std::int64_t utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-  std::tm tm = calendar(year, month, day, hour, minute, second);
-  return static_cast<std::int64_t>(timegm(&tm));
+  std::int64_t y = year + (month - 1) / 12 - (month < 1 && (month - 1) % 12 != 0);
+  const int m = ((month - 1) % 12 + 12) % 12 + 1;
+  y -= m <= 2;
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const std::int64_t yoe = y - era * 400;
+  const std::int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5;
+  const std::int64_t days = era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468 + (day - 1);
+  return days * 86400 + hour * 3600 + minute * 60 + second;
 }
 
 // Sets the zone rules (TZ) for the platform layer.
 inline void set_zone(const char* tz) {
-  setenv("TZ", tz, 1);
+  testing_support::set_env("TZ", tz);
   plat::_tzset();
+}
+
+// Sets the zone tz and checks the three values the platform layer reads
+// from it: seconds west of UTC, the daylight-saving bias, and whether the
+// zone has daylight saving.
+inline void expect_zone_values(const char* tz, long timezone, long dstbias, bool daylight) {
+  set_zone(tz);
+  long seconds = 1, bias = 1;
+  int hours = -1;
+  EXPECT_EQ(plat::_get_timezone(&seconds), 0);
+  EXPECT_EQ(plat::_get_dstbias(&bias), 0);
+  EXPECT_EQ(plat::_get_daylight(&hours), 0);
+  EXPECT_EQ(seconds, timezone) << tz;
+  EXPECT_EQ(bias, dstbias) << tz;
+  EXPECT_EQ(hours != 0, daylight) << tz;
 }
 
 // Seconds since 1970 of a local calendar time in the current zone (the C
 // library's own conversion; daylight saving decided by the zone).
 inline std::int64_t local(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-  tzset();
   std::tm tm = calendar(year, month, day, hour, minute, second);
-  return static_cast<std::int64_t>(mktime(&tm));
+  return testing_support::local_time_value(&tm);
 }
 
 // For the life of the object: the fixed clock at an instant, in a zone.
@@ -131,21 +160,6 @@ inline std::string text_of(void (*routine)(char*, std::size_t), std::size_t len)
   std::string buf(len + 1, '#');
   routine(buf.data(), len);
   return buf;
-}
-
-// Gives up the right to set the clock for the rest of the process (its
-// effective and permitted sets); false when that cannot be made sure of.
-inline bool give_up_clock_right() {
-  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct data[2]{};
-  if (syscall(SYS_capget, &header, data) != 0) return false;
-  data[0].effective &= ~(1u << CAP_SYS_TIME);
-  data[0].permitted &= ~(1u << CAP_SYS_TIME);
-  data[0].inheritable &= ~(1u << CAP_SYS_TIME);
-  syscall(SYS_capset, &header, data);
-  __user_cap_data_struct check[2]{};
-  return syscall(SYS_capget, &header, check) == 0 && (check[0].effective & (1u << CAP_SYS_TIME)) == 0 &&
-         (check[0].permitted & (1u << CAP_SYS_TIME)) == 0;
 }
 
 }  // namespace time_testing

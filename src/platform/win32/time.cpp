@@ -53,9 +53,12 @@ void _ftime(_timeb* out) {
   out->timezone = t.timezone;
   out->dstflag = t.dstflag;
   if (const seam::WallClock* clock = wall_clock.load()) {
+    // Daylight saving as at the clock's instant, not the machine's.
     std::int32_t ns = 0;
     clock->read(&out->time, &ns);
     out->millitm = static_cast<std::uint16_t>(ns / 1000000);
+    const std::tm* local = ::_localtime64(&out->time);
+    out->dstflag = static_cast<std::int16_t>(local != nullptr && local->tm_isdst > 0);
   }
 }
 

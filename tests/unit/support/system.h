@@ -1,9 +1,10 @@
 // The test programs' own use of the system, the same on Linux and Windows:
-// the environment, scratch directories, files' status and the process's
-// open handles.
+// the environment, scratch directories, files' status, the process's open
+// handles, local time values, and the right to set the clock.
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 namespace testing_support {
@@ -68,5 +69,14 @@ bool file_status(int fd, FileStatus* out);
 
 // How many descriptors (Linux) or handles (Windows) the process holds open.
 int open_handles();
+
+// The C library's conversion of a local calendar time to seconds since
+// 1970, in 64 bits on both systems, under the zone TZ names (read afresh).
+std::int64_t local_time_value(std::tm* tm);
+
+// Gives up the right to set the system clock for the rest of the process (on
+// Linux the capability, from every set; on Windows the privilege, removed
+// from the token); false when that cannot be made sure of.
+bool give_up_clock_right();
 
 }  // namespace testing_support

@@ -1,15 +1,16 @@
 #include "support/system.h"
 
 #include <dirent.h>
+#include <linux/capability.h>
 #include <pwd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
-
 #include <filesystem>
 #include <stdexcept>
 
@@ -88,6 +89,24 @@ int open_handles() {
     ::closedir(d);
   }
   return n;
+}
+
+std::int64_t local_time_value(std::tm* tm) {
+  ::tzset();
+  return static_cast<std::int64_t>(::mktime(tm));
+}
+
+bool give_up_clock_right() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2]{};
+  if (::syscall(SYS_capget, &header, data) != 0) return false;
+  data[0].effective &= ~(1u << CAP_SYS_TIME);
+  data[0].permitted &= ~(1u << CAP_SYS_TIME);
+  data[0].inheritable &= ~(1u << CAP_SYS_TIME);
+  ::syscall(SYS_capset, &header, data);
+  __user_cap_data_struct check[2]{};
+  return ::syscall(SYS_capget, &header, check) == 0 && (check[0].effective & (1u << CAP_SYS_TIME)) == 0 &&
+         (check[0].permitted & (1u << CAP_SYS_TIME)) == 0;
 }
 
 }  // namespace testing_support

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <windows.h>
 
 #include <cstring>
@@ -168,6 +169,34 @@ int open_handles() {
   for (ULONG i = 0; i < entries; ++i)
     if (e[i].process == GetCurrentProcessId()) ++n;
   return n;
+}
+
+std::int64_t local_time_value(std::tm* tm) {
+  ::_tzset();
+  return static_cast<std::int64_t>(::_mktime64(tm));
+}
+
+bool give_up_clock_right() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return false;
+  TOKEN_PRIVILEGES removal{};
+  removal.PrivilegeCount = 1;
+  removal.Privileges[0].Attributes = SE_PRIVILEGE_REMOVED;
+  bool gone = LookupPrivilegeValueA(nullptr, SE_SYSTEMTIME_NAME, &removal.Privileges[0].Luid) &&
+              AdjustTokenPrivileges(token, FALSE, &removal, 0, nullptr, nullptr);
+  // Made sure of only when the token no longer lists the privilege.
+  DWORD size = 0;
+  GetTokenInformation(token, TokenPrivileges, nullptr, 0, &size);
+  std::string buffer(size, '\0');
+  auto* held = reinterpret_cast<TOKEN_PRIVILEGES*>(buffer.data());
+  if (!gone || size == 0 || !GetTokenInformation(token, TokenPrivileges, held, size, &size)) gone = false;
+  for (DWORD i = 0; gone && i < held->PrivilegeCount; ++i) {
+    const LUID& l = held->Privileges[i].Luid;
+    if (l.LowPart == removal.Privileges[0].Luid.LowPart && l.HighPart == removal.Privileges[0].Luid.HighPart)
+      gone = false;
+  }
+  CloseHandle(token);
+  return gone;
 }
 
 }  // namespace testing_support
