@@ -287,10 +287,19 @@ int32_t portlib_f_1izext(const int8_t* b);
 int32_t portlib_f_1jzext(const int8_t* b);
 int32_t portlib_f_2zext(const int16_t* h);  /* 0..65535 */
 int32_t portlib_f_2jzext(const int16_t* h);
+/* Windows's headers name types LONG, SHORT and DATE: there C code calls
+ * these routines as long_, short_ and date_ (declared everywhere), unless
+ * it defines DRAVPORT_TYPE_NAMED_ROUTINES and leaves those headers out. */
+#if !defined(_WIN32) || defined(DRAVPORT_TYPE_NAMED_ROUTINES)
 int32_t LONG(const int16_t* h);             /* sign-extended */
+#endif
+int32_t long_(const int16_t* h);
 int32_t portlib_f_2izext(const int16_t* h);
 int32_t INTC(const int32_t* w);             /* unchanged */
+#if !defined(_WIN32) || defined(DRAVPORT_TYPE_NAMED_ROUTINES)
 int32_t SHORT(const int32_t* w);
+#endif
+int32_t short_(const int32_t* w);
 int32_t portlib_f_4zext(const int32_t* w);
 int32_t portlib_f_4jzext(const int32_t* w);
 /* The word *w unchanged. It holds an address, so it is pointer-sized here,
@@ -379,7 +388,10 @@ void GETTIM(int32_t* hour, int32_t* minute, int32_t* second, int32_t* hundredths
 void LTIME(const int32_t* stime, int32_t tarray[9]);
 void GMTIME(const int32_t* stime, int32_t tarray[9]);
 /* Local date as "d-Mon-yy" (DATE) or "d-Mon-yyyy" (DATE4), blank-filled. */
+#if !defined(_WIN32) || defined(DRAVPORT_TYPE_NAMED_ROUTINES)
 void DATE(char* text, size_t text_len);
+#endif
+void date_(char* text, size_t text_len);
 void DATE4(char* text, size_t text_len);
 /* Year and day of year "yyddd   " (JDATE4: "yyyyddd   "), blank-filled. */
 void JDATE(char* text, size_t text_len);

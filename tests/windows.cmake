@@ -82,6 +82,11 @@ foreach(src IN LISTS UNIT_TESTS)
     # in the SSE unit, long double in the x87 unit.
     target_compile_options(${name} PRIVATE -msse2 -mfpmath=sse)
   endif()
+  if(name STREQUAL "test_bad_input")
+    # The 32-bit compiler takes a guarded buffer's size (n + 64 bytes, n
+    # small) for one that may wrap, and warns of a memset it cannot prove.
+    target_compile_options(${name} PRIVATE -Wno-stringop-overflow)
+  endif()
   if(name IN_LIST DRAVPORT_UNIT_TESTS_CONSOLE)
     add_test(NAME unit.${name}
       COMMAND ${DRAVPORT_SCRIPT} -qec "LANG=C LC_ALL= LC_MESSAGES= ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>" /dev/null)
