@@ -51,6 +51,12 @@ echo "== building"
 cmake --build "$BUILD" -j "$JOBS"
 echo "== testing under Wine"
 cd "$BUILD"
+# The Wine server and the prefix's own programs started once, before the
+# tests and with no test's output attached: started by a test, they would
+# hold that test's output open after it ends, and the test would seem to
+# hang. The server stays until the end (-p), when it is stopped.
+wineserver -p </dev/null >/dev/null 2>&1
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 status=0
 ctest --output-on-failure -j "$JOBS" --timeout 300 || status=$?
 wineserver -k 2>/dev/null || true
