@@ -55,7 +55,7 @@ cd "$BUILD"
 # tests and with no test's output attached: started by a test, they would
 # hold that test's output open after it ends, and the test would seem to
 # hang. The server stays until the end (-p), when it is stopped.
-wineserver -p </dev/null >/dev/null 2>&1
+wineserver -p </dev/null >/dev/null 2>&1 || true  # already running: kept
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 status=0
 ctest --output-on-failure -j "$JOBS" --timeout 300 || status=$?
