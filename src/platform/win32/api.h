@@ -145,6 +145,12 @@ HANDLE DRAVPORT_WINAPI GetModuleHandleA(const char* name);
 void* DRAVPORT_WINAPI GetProcAddress(HANDLE module, const char* name);
 char* DRAVPORT_WINAPI GetCommandLineA();
 DWORD DRAVPORT_WINAPI GetFinalPathNameByHandleA(HANDLE file, char* buffer, DWORD size, DWORD flags);
+// exceptions (the handler takes the exception's pointers and returns what
+// dispatching does next)
+using VectoredHandler = long(DRAVPORT_WINAPI*)(void* exception_pointers);
+void* DRAVPORT_WINAPI AddVectoredExceptionHandler(DWORD first, VectoredHandler handler);
+BOOL DRAVPORT_WINAPI ReadProcessMemory(HANDLE process, const void* address, void* buffer, DWORD size,
+                                       DWORD* read);
 
 // C run-time calls its headers declare only outside strict standard mode.
 double _j0(double x);

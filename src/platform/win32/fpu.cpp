@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/fp_trap.h"
+#include "platform/win32/api.h"
 
 namespace plat {
 
@@ -45,13 +46,6 @@ struct ExceptionPointers {
   ExceptionRecord* record;
   Context* context;
 };
-using VectoredHandler = long(__attribute__((stdcall))*)(ExceptionPointers*);
-extern "C" {
-void* __attribute__((stdcall)) AddVectoredExceptionHandler(unsigned long first, VectoredHandler handler);
-int __attribute__((stdcall)) ReadProcessMemory(void* process, const void* address, void* buffer,
-                                               unsigned long size, unsigned long* read);
-void* __attribute__((stdcall)) GetCurrentProcess();
-}
 
 constexpr long kContinueSearch = 0;
 constexpr long kContinueExecution = -1;
@@ -88,11 +82,11 @@ void set_default_action() {
 std::size_t read_code(std::uintptr_t address, std::uintptr_t, std::uint8_t* buf, std::size_t size) {
   std::size_t to_page_end = 4096 - (address & 4095);
   std::size_t n = size < to_page_end ? size : to_page_end;
-  unsigned long got = 0;
-  if (address == 0 || !ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<const void*>(address), buf, n, &got))
-    return 0;
+  w32::DWORD got = 0;
+  w32::HANDLE self = w32::GetCurrentProcess();
+  if (address == 0 || !w32::ReadProcessMemory(self, reinterpret_cast<const void*>(address), buf, n, &got)) return 0;
   if (got == n && n < size &&
-      ReadProcessMemory(GetCurrentProcess(), reinterpret_cast<const void*>(address + n), buf + n, size - n, &got))
+      w32::ReadProcessMemory(self, reinterpret_cast<const void*>(address + n), buf + n, size - n, &got))
     n += got;
   return n;
 }
@@ -134,7 +128,8 @@ void float_save_from_image(const std::uint8_t* image, FloatingSaveArea& f) {
 // An integer division by zero is not a floating-point exception: it puts
 // the default action back, so that it ends the process as a trap without a
 // handler does (on return the division would run again, without end).
-long __attribute__((stdcall)) on_exception(ExceptionPointers* info) {
+long DRAVPORT_WINAPI on_exception(void* pointers) {
+  auto* info = static_cast<ExceptionPointers*>(pointers);
   std::uint32_t code = info->record->ExceptionCode;
   if (code == kIntegerDivideByZero) {
     set_default_action();
@@ -182,7 +177,7 @@ void on_raised(int) {
 }
 
 void add_exception_handler() {
-  static const bool added = AddVectoredExceptionHandler(1, on_exception) != nullptr;
+  static const bool added = w32::AddVectoredExceptionHandler(1, on_exception) != nullptr;
   (void)added;
 }
 }  // namespace
