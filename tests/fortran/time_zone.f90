@@ -54,14 +54,5 @@ program time_zone
 
 contains
 
-  subroutine round_trip(y0, m0, d0, h0, mi0, s0)
-    integer(2), intent(in) :: y0, m0, d0, h0, mi0, s0
-    integer(4) :: p
-    integer(2) :: fy, fm, fd, fh, fmi, fs
-    call packtimeqq(p, y0, m0, d0, h0, mi0, s0)
-    call unpacktimeqq(p, fy, fm, fd, fh, fmi, fs)
-    write(*,'(a,i0,a,i4.4,5(a,i2.2))') 'PACK ', p, ' -> ', fy, '-', fm, '-', fd, ' ', fh, ':', fmi, ':', fs
-    if (fy /= y0 .or. fm /= m0 .or. fd /= d0 .or. fh /= h0 .or. fmi /= mi0 .or. fs /= s0) &
-      error stop 'packed time does not round-trip'
-  end subroutine round_trip
+  include 'round_trip.inc'
 end program time_zone

@@ -10,18 +10,10 @@
 #include "platform/identity.h"
 #include "support/child.h"
 #include "support/system.h"
+#include "test_process_support.h"
 
 using testing_support::run_in_child;
-
-namespace {
-
-std::string getlog(std::size_t len) {
-  std::string s(len, '#');
-  GETLOG(s.data(), s.size());
-  return s;
-}
-
-}  // namespace
+using namespace process_test;
 
 TEST(Identity, TheProcessIdIsTheSystems) { EXPECT_EQ(GETPID(), testing_support::process_id()); }
 
@@ -58,21 +50,6 @@ TEST(Getlog, TheUserNameCallReportsTheSizeItNeeds) {
   EXPECT_EQ(given, size);
   EXPECT_EQ(std::strlen(buf.c_str()), size - 1);
 }
-
-namespace {
-
-struct Host {
-  int result;
-  std::string name;
-};
-
-Host hostnm(std::size_t len, bool other_name = false) {
-  Host h{0, std::string(len, '#')};
-  h.result = other_name ? HOSTNAM(h.name.data(), h.name.size()) : HOSTNM(h.name.data(), h.name.size());
-  return h;
-}
-
-}  // namespace
 
 TEST(Hostnm, NeedsRoomForTheNameAndItsTerminator) {
   const std::string host = testing_support::host_name();

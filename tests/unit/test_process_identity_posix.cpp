@@ -18,29 +18,10 @@
 
 #include "dravport.h"
 #include "support/child.h"
+#include "test_process_support.h"
 
 using testing_support::run_in_child;
-
-namespace {
-
-std::string getlog(std::size_t len) {
-  std::string s(len, '#');
-  GETLOG(s.data(), s.size());
-  return s;
-}
-
-struct Host {
-  int result;
-  std::string name;
-};
-
-Host hostnm(std::size_t len, bool other_name = false) {
-  Host h{0, std::string(len, '#')};
-  h.result = other_name ? HOSTNAM(h.name.data(), h.name.size()) : HOSTNM(h.name.data(), h.name.size());
-  return h;
-}
-
-}  // namespace
+using namespace process_test;
 
 TEST(Identity, ProcessUserAndGroupNumbersAreTheRealOnes) {
   EXPECT_EQ(GETPID(), ::getpid());

@@ -62,4 +62,24 @@ int runqq_f(const std::string& file, const std::string& line) {
   return RUNQQ(file.data(), line.data(), file.size(), line.size());
 }
 
+// GETLOG into a variable of len bytes, filled with '#' beforehand.
+inline std::string getlog(std::size_t len) {
+  std::string s(len, '#');
+  GETLOG(s.data(), s.size());
+  return s;
+}
+
+// HOSTNM (or HOSTNAM) into a variable of len bytes, filled with '#'
+// beforehand, and its result.
+struct Host {
+  int result;
+  std::string name;
+};
+
+inline Host hostnm(std::size_t len, bool other_name = false) {
+  Host h{0, std::string(len, '#')};
+  h.result = other_name ? HOSTNAM(h.name.data(), h.name.size()) : HOSTNM(h.name.data(), h.name.size());
+  return h;
+}
+
 }  // namespace process_test

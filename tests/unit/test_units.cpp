@@ -10,9 +10,11 @@
 #include "dravport.h"
 #include "platform/errors.h"
 #include "support/child.h"
+#include "test_units_support.h"
 #include "support/system.h"
 
 using testing_support::run_in_child;
+using units_test::ttynam;
 
 namespace {
 
@@ -47,11 +49,6 @@ std::int32_t fseek_unit(std::int32_t unit, std::int32_t offset, std::int32_t whe
   return FSEEK(&unit, &offset, &whence);
 }
 
-std::string ttynam(std::int32_t unit, std::size_t len) {
-  std::string name(len, '#');
-  TTYNAM(name.data(), &unit, len);
-  return name;
-}
 
 }  // namespace
 

@@ -12,18 +12,10 @@
 #include "dravport.h"
 #include "platform/errors.h"
 #include "support/child.h"
+#include "test_units_support.h"
 
 using testing_support::run_in_child;
-
-namespace {
-
-std::string ttynam(std::int32_t unit, std::size_t len) {
-  std::string name(len, '#');
-  TTYNAM(name.data(), &unit, len);
-  return name;
-}
-
-}  // namespace
+using units_test::ttynam;
 
 TEST(Units, IsattyAndTtynamOnAPseudoTerminal) {
   int master = -1, slave = -1;
