@@ -33,6 +33,12 @@ std::uint32_t get32(const std::uint8_t* image, std::size_t at) {
 }
 void put32(std::uint8_t* image, std::size_t at, std::uint32_t v) { std::memcpy(image + at, &v, sizeof v); }
 
+// A trap: the exception bit behind it and the C run-time's code for it.
+struct Trap {
+  std::uint16_t bit;
+  int code;
+};
+
 // The exceptions in the order the unit gives them priority, with the C
 // run-time's code for each.
 constexpr Trap kByPriority[] = {
@@ -192,16 +198,6 @@ void pop_late(std::uint8_t* image) {
   put16(image, kSw, static_cast<std::uint16_t>((sw & ~kTop) | (((top + 1) & 7) << kTopShift)));
 }
 
-}  // namespace
-
-std::uint16_t pending(const std::uint8_t* image, bool simd) {
-  if (simd) {
-    std::uint32_t mx = get32(image, kMxcsr);
-    return static_cast<std::uint16_t>(mx & ~(mx >> kMxcsrMaskShift) & kAll);
-  }
-  return static_cast<std::uint16_t>(get16(image, kSw) & ~get16(image, kCw) & kAll);
-}
-
 Trap classify(std::uint16_t reported, std::uint16_t unmasked) {
   for (const Trap& t : kByPriority)
     if (t.bit & reported & unmasked) return t;
@@ -247,6 +243,25 @@ void mask(std::uint8_t* image, bool simd, std::uint16_t bit, std::uint16_t unmas
   std::uint16_t sw = get16(image, kSw);
   if (!simd && (sw & ~cw & kAll) == 0)
     put16(image, kSw, static_cast<std::uint16_t>(sw & ~(kErrorSummary | kBusy)));
+}
+
+}  // namespace
+
+std::uint16_t pending(const std::uint8_t* image, bool simd) {
+  if (simd) {
+    std::uint32_t mx = get32(image, kMxcsr);
+    return static_cast<std::uint16_t>(mx & ~(mx >> kMxcsrMaskShift) & kAll);
+  }
+  return static_cast<std::uint16_t>(get16(image, kSw) & ~get16(image, kCw) & kAll);
+}
+
+void go_on(std::uint8_t* image, bool simd, std::uint16_t reported, std::uintptr_t raising,
+           std::uintptr_t* resume_at, CodeReader read_code, void (*call)(int code)) {
+  std::uint16_t unmasked = pending(image, simd);
+  Trap trap = classify(reported, unmasked);
+  call(trap.code);
+  if (!simd) resume_x87(image, raising, resume_at, trap, read_code);
+  mask(image, simd, trap.bit, unmasked);
 }
 
 }  // namespace plat::fp_trap

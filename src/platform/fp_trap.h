@@ -23,37 +23,31 @@ inline constexpr std::uint16_t kUnderflow = 0x10;
 inline constexpr std::uint16_t kInexact = 0x20;
 inline constexpr std::uint16_t kAll = 0x3F;
 
-// A trap: the exception bit behind it and the C run-time's code for it.
-struct Trap {
-  std::uint16_t bit;
-  int code;
-};
-
-// The unmasked raised exceptions of the unit that trapped (the SSE unit when
-// simd, else the x87 unit).
+// The unmasked raised exceptions of the unit whose state is image (the SSE
+// unit when simd, else the x87 unit).
 std::uint16_t pending(const std::uint8_t* image, bool simd);
-
-// The trap's exception: among those the system's reason can stand for
-// (reported), the one of highest priority that the unit has raised
-// unmasked; failing that the first the reason stands for, or the first
-// raised unmasked one.
-Trap classify(std::uint16_t reported, std::uint16_t unmasked);
 
 // Reads up to size bytes of code at address into buf; the count read, 0
 // when none can be read. Must not fault.
 using CodeReader = std::size_t (*)(std::uintptr_t address, std::uintptr_t reporting, std::uint8_t* buf,
                                    std::size_t size);
 
-// After an x87 trap: makes the image and *resume_at (in: the reporting
-// instruction's address) give the masked result of the instruction at
-// raising, the address the x87 unit kept for it.
-void resume_x87(std::uint8_t* image, std::uintptr_t raising, std::uintptr_t* resume_at, const Trap& trap,
-                CodeReader read_code);
-
-// Masks the trap's exception in both units of the image. When the unit has
-// not unmasked that exception, every raised unmasked one is masked: each
-// trap masks at least one more exception, so an instruction cannot trap
-// forever. The x87's error summary is lowered once nothing is pending.
-void mask(std::uint8_t* image, bool simd, std::uint16_t bit, std::uint16_t unmasked);
+// The whole of going on after a trap of the unit whose state is image (the
+// SSE unit when simd):
+// - the trap's exception: among those the system's reason can stand for
+//   (reported), the one of highest priority that the unit has raised
+//   unmasked; failing that the first the reason stands for, or the first
+//   raised unmasked one;
+// - call(code) with the C run-time's code for it (the system layer calls
+//   the program's handler there);
+// - after an x87 trap, the masked result of the instruction that raised
+//   it: raising is the address the x87 unit kept for it, *resume_at the
+//   reporting instruction's address on entry and where to go on after;
+// - the exception masked in both units. When the unit has not unmasked
+//   that exception, every raised unmasked one is masked: each trap masks at
+//   least one more exception, so an instruction cannot trap forever. The
+//   x87's error summary is lowered once nothing is pending.
+void go_on(std::uint8_t* image, bool simd, std::uint16_t reported, std::uintptr_t raising,
+           std::uintptr_t* resume_at, CodeReader read_code, void (*call)(int code));
 
 }  // namespace plat::fp_trap

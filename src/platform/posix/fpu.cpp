@@ -79,6 +79,15 @@ void set_default_action() {
   sigaction(SIGFPE, &sa, nullptr);
 }
 
+// Calls the installed handler with the code, the action back at the default
+// first; ignoring calls nothing.
+void call_installed(int code) {
+  FpeHandler handler = installed.load();
+  if (handler == nullptr || reinterpret_cast<std::uintptr_t>(handler) == kIgnValue) return;
+  set_default_action();
+  handler(kSIGFPE, code);
+}
+
 void on_sigfpe(int, siginfo_t* info, void* context) {
   auto* uc = static_cast<ucontext_t*>(context);
   FpeHandler handler = installed.load();
@@ -87,9 +96,8 @@ void on_sigfpe(int, siginfo_t* info, void* context) {
     if (handler == nullptr) {
       set_default_action();
       raise(SIGFPE);  // blocked until this handler returns; then it ends the process
-    } else if (reinterpret_cast<std::uintptr_t>(handler) != kIgnValue) {
-      set_default_action();
-      handler(kSIGFPE, kFpeExplicitGen);
+    } else {
+      call_installed(kFpeExplicitGen);
     }
     return;
   }
@@ -100,19 +108,10 @@ void on_sigfpe(int, siginfo_t* info, void* context) {
     return;
   }
   bool simd = uc->uc_mcontext.gregs[REG_TRAPNO] != kTrapX87;
-  auto* image = reinterpret_cast<std::uint8_t*>(uc->uc_mcontext.fpregs);
-  std::uint16_t unmasked = fp_trap::pending(image, simd);
-  fp_trap::Trap trap = fp_trap::classify(reported_by(info->si_code), unmasked);
-  if (reinterpret_cast<std::uintptr_t>(handler) != kIgnValue) {
-    set_default_action();
-    handler(kSIGFPE, trap.code);
-  }
-  if (!simd) {
-    auto ip = static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[REG_RIP]);
-    fp_trap::resume_x87(image, static_cast<std::uintptr_t>(uc->uc_mcontext.fpregs->rip), &ip, trap, read_code);
-    uc->uc_mcontext.gregs[REG_RIP] = static_cast<greg_t>(ip);
-  }
-  fp_trap::mask(image, simd, trap.bit, unmasked);
+  auto ip = static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[REG_RIP]);
+  fp_trap::go_on(reinterpret_cast<std::uint8_t*>(uc->uc_mcontext.fpregs), simd, reported_by(info->si_code),
+                 static_cast<std::uintptr_t>(uc->uc_mcontext.fpregs->rip), &ip, read_code, call_installed);
+  uc->uc_mcontext.gregs[REG_RIP] = static_cast<greg_t>(ip);
 }
 
 }  // namespace

@@ -121,6 +121,24 @@ void float_save_from_image(const std::uint8_t* image, FloatingSaveArea& f) {
   for (int i = 0; i < 8; ++i) std::memcpy(f.RegisterArea + 10 * i, image + 32 + 16 * i, 10);
 }
 
+// Calls the installed handler with the code, the action back at the default
+// first; ignoring calls nothing.
+void call_installed(int code) {
+  FpeHandler handler = installed.load();
+  if (handler == nullptr || reinterpret_cast<std::uintptr_t>(handler) == kIgnValue) return;
+  set_default_action();
+  handler(kSIGFPE, code);
+}
+
+// The same after a trap: the handler starts with a clean unit, everything
+// masked, as a signal handler does on Linux; the thread's own state comes
+// back when dispatching resumes it.
+void call_on_clean_unit(int code) {
+  std::uint32_t clean_mxcsr = 0x1F80;
+  asm volatile("fninit; ldmxcsr %0" : : "m"(clean_mxcsr));
+  call_installed(code);
+}
+
 // A floating-point exception under a handler of the program's: the handler
 // is called with the exception's code (the action back at the default
 // first), and the thread goes on with the masked result. The C run-time's
@@ -146,35 +164,16 @@ long DRAVPORT_WINAPI on_exception(void* pointers) {
   else image_from_float_save(ctx->FloatSave, image);
   bool simd = code == kMultipleFaults || code == kMultipleTraps ||
               (fp_trap::pending(image, false) == 0 && fp_trap::pending(image, true) != 0);
-  std::uint16_t unmasked = fp_trap::pending(image, simd);
-  fp_trap::Trap trap = fp_trap::classify(reported, unmasked);
-  if (reinterpret_cast<std::uintptr_t>(handler) != kIgnValue) {
-    // The handler starts with a clean unit, everything masked, as a signal
-    // handler does on Linux; the thread's own state comes back on return.
-    std::uint32_t clean_mxcsr = 0x1F80;
-    asm volatile("fninit");
-    if (extended) asm volatile("ldmxcsr %0" : : "m"(clean_mxcsr));
-    set_default_action();
-    handler(kSIGFPE, trap.code);
-  }
-  if (!simd) {
-    std::uintptr_t ip = ctx->Eip;
-    fp_trap::resume_x87(image, ctx->FloatSave.ErrorOffset, &ip, trap, read_code);
-    ctx->Eip = static_cast<std::uint32_t>(ip);
-  }
-  fp_trap::mask(image, simd, trap.bit, unmasked);
+  std::uintptr_t ip = ctx->Eip;
+  fp_trap::go_on(image, simd, reported, ctx->FloatSave.ErrorOffset, &ip, read_code, call_on_clean_unit);
+  ctx->Eip = static_cast<std::uint32_t>(ip);
   if (extended) std::memcpy(ctx->ExtendedRegisters, image, sizeof image);
   float_save_from_image(image, ctx->FloatSave);
   return kContinueExecution;
 }
 
 // A SIGFPE the program raises itself: no exception behind it.
-void on_raised(int) {
-  FpeHandler handler = installed.load();
-  if (handler == nullptr || reinterpret_cast<std::uintptr_t>(handler) == kIgnValue) return;
-  set_default_action();
-  handler(kSIGFPE, kFpeExplicitGen);
-}
+void on_raised(int) { call_installed(kFpeExplicitGen); }
 
 void add_exception_handler() {
   static const bool added = w32::AddVectoredExceptionHandler(1, on_exception) != nullptr;
