@@ -11,6 +11,7 @@
 
 #include "bench_support.h"
 #include "dravport.h"
+#include "support/arrays.h"
 #include "platform/codepage.h"
 
 namespace {
@@ -60,13 +61,7 @@ void BM_ToUnicode(benchmark::State& state) {
   plat::SetConsoleCP(932);
   std::string s = sjis_text(static_cast<std::size_t>(state.range(0)));
   std::vector<std::int16_t> u(s.size());
-  dravport_array d{};
-  d.base = u.data();
-  d.element_length = d.span = 2;
-  d.rank = 1;
-  d.stride = 1;
-  d.lower = 1;
-  d.upper = static_cast<std::ptrdiff_t>(u.size());
+  dravport_array d = testing_support::int16_array(u.data(), static_cast<std::ptrdiff_t>(u.size()));
   for (auto _ : state) benchmark::DoNotOptimize(MBCONVERTMBTOUNICODE(s.data(), &d, nullptr, s.size()));
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fuzz_input.h"
+#include "support/arrays.h"
 
 using fuzzing::Chars;
 using fuzzing::Input;
@@ -58,18 +59,11 @@ void compare(Input& in) {
 // holds exactly them.
 struct Array {
   std::vector<int16_t> store;
-  dravport_array d{};
-  Array(std::size_t n, std::ptrdiff_t stride) : store(n ? (n - 1) * stride + 1 : 0, 0x5A5A) {
-    d.base = store.empty() ? nullptr : store.data();
-    d.element_length = 2;
-    d.rank = 1;
-    d.type = 1;
-    d.span = 2;
-    d.stride = stride;
-    d.lower = 1;
-    d.upper = static_cast<std::ptrdiff_t>(n);
-    d.offset = -stride;
-  }
+  dravport_array d;
+  Array(std::size_t n, std::ptrdiff_t stride)
+      : store(n ? (n - 1) * stride + 1 : 0, 0x5A5A),
+        d(testing_support::int16_array(store.empty() ? nullptr : store.data(), static_cast<std::ptrdiff_t>(n),
+                                       stride)) {}
 };
 
 void convert(Input& in) {
