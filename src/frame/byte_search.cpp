@@ -9,7 +9,8 @@ namespace dravport {
 namespace {
 
 // Wide blocks never cross a call here (everything that handles them is
-// inlined): the warning about how calls would pass them does not apply.
+// inlined): the warning about how calls would return them does not apply.
+// They go in by reference, for which no compiler has a note to give.
 #pragma GCC diagnostic ignored "-Wpsabi"
 #define DRAVPORT_INLINE inline __attribute__((always_inline))
 
@@ -27,7 +28,7 @@ DRAVPORT_INLINE Block load(const unsigned char* p) {
 }
 
 template <typename Mask>
-DRAVPORT_INLINE bool any(Mask m) {
+DRAVPORT_INLINE bool any(const Mask& m) {
   std::uint64_t part[sizeof(Mask) / 8];
   std::memcpy(part, &m, sizeof part);
   std::uint64_t all = 0;
@@ -38,7 +39,7 @@ DRAVPORT_INLINE bool any(Mask m) {
 // The index + 1 of the last nonzero byte of a block's hits, 0 when none
 // (bytes in memory order, least significant first).
 template <typename Mask>
-DRAVPORT_INLINE std::size_t last_hit(Mask m) {
+DRAVPORT_INLINE std::size_t last_hit(const Mask& m) {
   std::uint64_t part[sizeof(Mask) / 8];
   std::memcpy(part, &m, sizeof part);
   for (std::size_t k = sizeof part / 8; k-- > 0;)
@@ -56,7 +57,7 @@ DRAVPORT_INLINE Block splat(unsigned char c) {
 // A block's hits: bytes equal to the pattern's, or bytes that differ from
 // it (nonzero after xor).
 template <bool Equal, typename Block>
-DRAVPORT_INLINE auto hits(Block pattern, Block b) {
+DRAVPORT_INLINE auto hits(const Block& pattern, const Block& b) {
   if constexpr (Equal)
     return b == pattern;
   else
