@@ -13,10 +13,10 @@ QUICK="${DRAVPORT_BENCH_QUICK:-0}"
 
 # The plotting tool and the report's interpreter, from Debian's packages.
 source "$ROOT/scripts/packages.sh"
-install_packages gnuplot-nox python3
+install_packages "${LIBRARY_PACKAGES[@]}" libbenchmark-dev gnuplot-nox python3
 
 echo "== building the benchmarks in $BUILD"
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE="${DRAVPORT_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE="${DRAVPORT_BUILD_TYPE:-RelWithDebInfo}" -DDRAVPORT_BUILD_BENCH=ON >/dev/null
 cmake --build "$BUILD" -j 2 --target dravport_bench dravport_bench_pairs
 
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/dravport_bench.XXXXXX")"

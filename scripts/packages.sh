@@ -1,6 +1,18 @@
 #!/usr/bin/env bash
-# install_packages PACKAGE...: installs those of the Debian packages that are
-# not installed yet. Sourced by setup.sh and bench.sh.
+# The Debian packages the project needs, and install_packages PACKAGE...,
+# which installs those of them that are not installed yet. Sourced by the
+# other scripts.
+
+# Building and installing the library: the compilers, CMake and ICU.
+LIBRARY_PACKAGES=(cmake ninja-build g++ gfortran pkg-config libicu-dev)
+# The tests and benchmarks on top of that.
+TEST_PACKAGES=(
+  file binutils
+  libgtest-dev libgmock-dev libbenchmark-dev
+  faketime tzdata
+  clang libclang-rt-14-dev   # the libFuzzer harnesses of fuzz/
+)
+
 install_packages() {
   local missing=() p sudo=
   for p in "$@"; do

@@ -1,22 +1,17 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need (Debian packages only), configures
-# and builds. Sourced by demo.sh and test.sh; safe to run again.
+# build/ with the tests and benchmarks, and builds it. Sourced by test.sh;
+# safe to run again.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${DRAVPORT_BUILD_DIR:-$ROOT/build}"
 
-PACKAGES=(
-  cmake ninja-build g++ gfortran pkg-config file binutils
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libicu-dev faketime tzdata
-  clang libclang-rt-14-dev   # the libFuzzer harnesses of fuzz/
-)
-
 source "$ROOT/scripts/packages.sh"
-install_packages "${PACKAGES[@]}"
+install_packages "${LIBRARY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 echo "== configuring in $BUILD"
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE="${DRAVPORT_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE="${DRAVPORT_BUILD_TYPE:-RelWithDebInfo}" \
+  -DBUILD_TESTING=ON -DDRAVPORT_BUILD_BENCH=ON >/dev/null
 echo "== building"
 cmake --build "$BUILD" -j "$(nproc)"

@@ -4,13 +4,15 @@
 # harness, and the Windows suite under Wine.
 #
 #   scripts/test.sh                 all four (what CI runs)
-#   scripts/test.sh --normal        the normal suite only
+#   scripts/test.sh --normal        the normal suite only, and the library built as a
+#                                   user builds it (no test packages), installed and used
 #   scripts/test.sh --sanitize      AddressSanitizer + UndefinedBehaviorSanitizer over the
 #                                   whole suite (build-asan/), ThreadSanitizer over the
 #                                   tests that start threads (build-tsan/)
 #   scripts/test.sh --fuzz [SECS]   each harness of fuzz/ for SECS seconds (default 20)
 #   scripts/test.sh --windows       the 32-bit Windows DLL and its suite under Wine
-#                                   (scripts/test-windows.sh)
+#                                   (scripts/test-windows.sh; on a machine that cannot
+#                                   run 32-bit programs, the DLL and its exports only)
 #
 # Tests that cannot run under a sanitizer are listed, each with its reason,
 # in tests/sanitizers.exclude.
@@ -59,13 +61,25 @@ excluded() {
 if ((run_normal)); then
   echo "== testing"
   (cd "$BUILD" && ctest --output-on-failure -j "$JOBS" --timeout 300)
+
+  # The library as its users build it: CMake's defaults, with GoogleTest and
+  # Google Benchmark hidden from CMake, installed into a scratch prefix; a C
+  # and a Fortran program built against the installed files and run.
+  USER_BUILD="$ROOT/build-user"
+  echo "== building as a user does (no test packages) in $USER_BUILD"
+  cmake -S "$ROOT" -B "$USER_BUILD" -G Ninja --no-warn-unused-cli \
+    -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
+  cmake --build "$USER_BUILD" -j "$JOBS"
+  cmake -DBUILD_DIR="$USER_BUILD" -DWORK_DIR="$USER_BUILD/install_check" \
+    -P "$ROOT/tests/install_check.cmake"
+  echo "   installed into $USER_BUILD/install_check/prefix; a C and a Fortran program built against it ran"
 fi
 
 if ((run_sanitize)); then
   ASAN_BUILD="$ROOT/build-asan"
   echo "== AddressSanitizer + UndefinedBehaviorSanitizer: building in $ASAN_BUILD"
   cmake -S "$ROOT" -B "$ASAN_BUILD" -G Ninja "${QUICK_FLAGS[@]}" \
-    -DDRAVPORT_SANITIZE=address,undefined -DDRAVPORT_BUILD_BENCH=OFF >/dev/null
+    -DDRAVPORT_SANITIZE=address,undefined -DBUILD_TESTING=ON >/dev/null
   cmake --build "$ASAN_BUILD" -j "$JOBS"
   echo "== testing under AddressSanitizer + UndefinedBehaviorSanitizer"
   skip="$(excluded asan)"
@@ -80,7 +94,7 @@ if ((run_sanitize)); then
     grep -l 'std::thread\|std::jthread\|pthread_create' test_*.cpp | sed 's/\.cpp$//')
   echo "== ThreadSanitizer: building ${threaded[*]} in $TSAN_BUILD"
   cmake -S "$ROOT" -B "$TSAN_BUILD" -G Ninja "${QUICK_FLAGS[@]}" \
-    -DDRAVPORT_SANITIZE=thread -DDRAVPORT_BUILD_BENCH=OFF >/dev/null
+    -DDRAVPORT_SANITIZE=thread -DBUILD_TESTING=ON >/dev/null
   cmake --build "$TSAN_BUILD" -j "$JOBS" --target "${threaded[@]}"
   echo "== testing under ThreadSanitizer"
   skip="$(excluded tsan)"
@@ -94,7 +108,7 @@ if ((run_fuzz)); then
   FUZZ_BUILD="$ROOT/build-fuzz"
   echo "== fuzzing harnesses: building in $FUZZ_BUILD (clang)"
   CC=clang CXX=clang++ cmake -S "$ROOT" -B "$FUZZ_BUILD" -G Ninja "${QUICK_FLAGS[@]}" \
-    -DDRAVPORT_FUZZ=ON -DDRAVPORT_BUILD_TESTS=OFF -DDRAVPORT_BUILD_BENCH=OFF >/dev/null
+    -DDRAVPORT_FUZZ=ON >/dev/null
   cmake --build "$FUZZ_BUILD" -j "$JOBS" --target fuzzers
   for harness in "$FUZZ_BUILD"/fuzz/fuzz_*; do
     [[ -x "$harness" ]] || continue
