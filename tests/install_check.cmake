@@ -36,3 +36,26 @@ foreach(lang IN ITEMS f90 c)
     message(FATAL_ERROR "installed ${lang} program printed '${out}' (status ${rc})")
   endif()
 endforeach()
+
+# A compiler other than the one that built the library compiles the
+# installed module sources into a folder of its own: the same program
+# built against that module runs alike.
+set(own ${WORK_DIR}/own_module)
+file(MAKE_DIRECTORY ${own})
+file(GLOB module_sources ${prefix}/include/dravport_arrays*.f90)
+execute_process(COMMAND gfortran -c ${module_sources} ${prefix}/include/dravport.f90
+  WORKING_DIRECTORY ${own} RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "compiling the installed module sources failed:\n${err}")
+endif()
+file(GLOB module_objects ${own}/*.o)
+execute_process(COMMAND gfortran -I${own} ${WORK_DIR}/user.f90 ${module_objects}
+    -L${libdir} -ldravport -Wl,-rpath,${libdir} -o ${WORK_DIR}/user_own
+  RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "compiling against the module built from the installed sources failed:\n${err}")
+endif()
+execute_process(COMMAND ${WORK_DIR}/user_own abc OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "n=1 a=abc\n")
+  message(FATAL_ERROR "program with the module built from the installed sources printed '${out}' (status ${rc})")
+endif()
