@@ -180,6 +180,8 @@ class PtyChild {
     return -1;
   }
 
+  pid_t pid() const { return pid_; }
+
   // Everything the terminal has shown so far.
   const std::string& screen() {
     drain();
@@ -383,8 +385,9 @@ TEST(Getcharqq, ReadsEachKeyAtOnceWithoutEcho) {
       report(out, getcharqq());
       termios after{};
       tcgetattr(0, &after);
-      report(out, same_modes(t, after) ? "restored" : "changed");
+      report(out, (after.c_lflag & (ICANON | ECHO | ISIG)) == 0 ? "raw" : "changed");
     }
+    std::exit(0);  // a normal end: the terminal's modes come back
   });
   termios cooked = child.modes();
   for (const Key& k : keys) {
@@ -392,11 +395,59 @@ TEST(Getcharqq, ReadsEachKeyAtOnceWithoutEcho) {
     ASSERT_TRUE(child.wait_for_lflags(0, ICANON | ECHO | ISIG));
     child.type(k.typed);
     EXPECT_EQ(child.next_report(), k.result) << k.result;
-    EXPECT_EQ(child.next_report(), "restored");
+    EXPECT_EQ(child.next_report(), "raw");
   }
   EXPECT_EQ(child.finish(), 0);
   EXPECT_EQ(child.screen(), "");
+  cooked.c_cc[VERASE] = 0x7f;
   EXPECT_TRUE(same_modes(cooked, child.modes()));
+}
+
+// A program that polls: keys typed while it is busy between two calls are
+// neither echoed nor edited by the terminal, and come as they come to a
+// call that waits; the terminal's modes are back after the program, whether
+// it ends normally or is ended by a signal.
+TEST(Keyboard, KeysTypedBetweenPollsComeAsWhenWaitingAndTheModesComeBackAtTheEnd) {
+  const struct {
+    const char* name;
+    bool killed;
+  } endings[] = {{"normal end", false}, {"ended by SIGTERM", true}};
+  for (const auto& ending : endings) {
+    PtyChild child([](int out, int control) {
+      termios t{};
+      tcgetattr(0, &t);
+      t.c_cc[VERASE] = 0x7f;
+      tcsetattr(0, TCSANOW, &t);
+      report(out, PEEKCHARQQ() ? "waiting" : "none");
+      wait_for_test(control);  // busy: the keys are typed meanwhile
+      auto until = Clock::now() + kPatience;
+      while (!PEEKCHARQQ() && Clock::now() < until) usleep(1000);
+      std::string keys = getcharqq();
+      keys += " " + getcharqq();
+      keys += " " + getcharqq();
+      report(out, keys);
+      wait_for_test(control);
+      std::exit(0);
+    });
+    termios before = child.modes();
+    before.c_cc[VERASE] = 0x7f;
+    ASSERT_EQ(child.next_report(), "none") << ending.name;
+    ASSERT_TRUE(child.wait_for_lflags(0, ICANON | ECHO | ISIG)) << ending.name;
+    child.type("a\r\x7f");
+    child.go();
+    EXPECT_EQ(child.next_report(), "97 13 8") << ending.name;
+    EXPECT_EQ(child.screen(), "") << ending.name;
+    if (ending.killed) {
+      kill(child.pid(), SIGTERM);
+      int status = child.finish();
+      ASSERT_TRUE(WIFSIGNALED(status)) << ending.name;
+      EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    } else {
+      child.go();
+      EXPECT_EQ(child.finish(), 0) << ending.name;
+    }
+    EXPECT_TRUE(same_modes(before, child.modes())) << ending.name;
+  }
 }
 
 TEST(Getcharqq, KeysSentAsEscapeSequencesComeAsTheConsolesTwoCodes) {
@@ -441,23 +492,24 @@ TEST(Peekcharqq, SeesAWaitingKeyThatGetcharqqThenReturns) {
   PtyChild child([](int out, int control) {
     report(out, PEEKCHARQQ() ? "waiting" : "none");
     wait_for_test(control);
-    report(out, PEEKCHARQQ() ? "waiting" : "none");
+    auto until = Clock::now() + kPatience;
+    while (!PEEKCHARQQ() && Clock::now() < until) usleep(1000);
     report(out, PEEKCHARQQ() ? "waiting" : "none");
     report(out, getcharqq());
     report(out, PEEKCHARQQ() ? "waiting" : "none");
+    std::exit(0);
   });
   termios cooked = child.modes();
   EXPECT_EQ(child.next_report(), "none");
-  // Typed without Enter while the terminal is in line mode (its echo shows
-  // that the terminal has it).
+  // Typed without Enter after the first look: the terminal neither shows
+  // nor holds it.
   child.type("q");
-  ASSERT_TRUE(child.wait_for_screen("q"));
   child.go();
-  EXPECT_EQ(child.next_report(), "waiting");
   EXPECT_EQ(child.next_report(), "waiting");
   EXPECT_EQ(child.next_report(), "113");
   EXPECT_EQ(child.next_report(), "none");
   EXPECT_EQ(child.finish(), 0);
+  EXPECT_EQ(child.screen(), "");
   EXPECT_TRUE(same_modes(cooked, child.modes()));
 }
 

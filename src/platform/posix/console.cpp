@@ -244,6 +244,101 @@ std::string console_codes(const std::string& rest) {
   return "\x1b" + rest;
 }
 
+// ---- the keyboard session ----------------------------------------------
+//
+// From the first call of _getch or _kbhit on a terminal until the process
+// ends, the keyboard stays in raw input without echo, as a console does for
+// a program that reads keys: keys typed between two calls are neither shown
+// nor edited nor turned into signals by the terminal, and arrive as they
+// would for a call that waits. The modes the terminal had come back at exit
+// (and, through the guard, on every signal that ends the process), and for
+// as long as the process is stopped.
+
+struct Keyboard {
+  std::mutex lock;
+  bool started = false;
+  int fd = -1;
+  termios original{};  // the modes before the session, for the erase key
+  termios raw{};
+};
+
+Keyboard& keyboard() {
+  static Keyboard k;
+  return k;
+}
+
+// Puts the modes the terminal had before any change of ours back (at exit).
+void end_keyboard_session() {
+  Guard& g = guard();
+  std::lock_guard<std::mutex> hold(g.lock);
+  if (!g.armed) return;
+  tcsetattr(g.fd, TCSANOW, &g.original);
+  disarm_locked(g);
+}
+
+// A stop: the modes the program found go back while the process is
+// stopped, and the session's come back when it goes on.
+extern "C" void restore_and_stop(int sig) {
+  int saved_errno = errno;
+  int fd = restore_fd;
+  termios now{};
+  bool have = fd >= 0 && tcgetattr(fd, &now) == 0;
+  if (have) tcsetattr(fd, TCSANOW, &restore_modes);
+  struct sigaction dfl {}, ours {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(sig, &dfl, &ours);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);  // stops here until SIGCONT
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  sigaction(sig, &ours, nullptr);
+  if (have) tcsetattr(fd, TCSANOW, &now);
+  errno = saved_errno;
+}
+
+// The keyboard's descriptor in the session's raw input (the session starts
+// on the first call), with the modes from before in *original; -1 when
+// there is no terminal to read keys from.
+int raw_keyboard(termios* original) {
+  Keyboard& k = keyboard();
+  std::lock_guard<std::mutex> hold(k.lock);
+  if (!k.started) {
+    bool opened = false;
+    int fd = open_keyboard(&opened);  // a /dev/tty opened here stays open
+    if (fd < 0) return -1;
+    if (tcgetattr(fd, &k.original) != 0) {
+      close_keyboard(fd, opened);
+      return -1;
+    }
+    k.fd = fd;
+    k.raw = k.original;
+    k.raw.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
+    k.raw.c_iflag &= ~(ICRNL | INLCR | IGNCR | IXON);
+    k.raw.c_cc[VMIN] = 1;
+    k.raw.c_cc[VTIME] = 0;
+    k.started = true;
+    std::atexit(end_keyboard_session);
+    struct sigaction current {};
+    if (sigaction(SIGTSTP, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+        current.sa_handler == SIG_DFL) {
+      struct sigaction stop {};
+      stop.sa_handler = restore_and_stop;
+      sigemptyset(&stop.sa_mask);
+      sigaction(SIGTSTP, &stop, nullptr);
+    }
+  }
+  // Again on every call: a line read (GETSTRQQ) changes the modes for its
+  // length, and a signal may have put them back.
+  termios now{};
+  if (tcgetattr(k.fd, &now) != 0) return -1;
+  if (!same_modes(now, k.raw) && !set_terminal(k.fd, k.raw)) return -1;
+  *original = k.original;
+  return k.fd;
+}
+
 }  // namespace
 
 
@@ -365,29 +460,16 @@ int _getch() {
       return next;
     }
   }
-  bool opened = false;
-  int fd = open_keyboard(&opened);
+  termios original{};
+  int fd = raw_keyboard(&original);
   unsigned char c = 0;
   if (fd < 0) {
     // No keyboard at all: the next byte of standard input.
     return read_retrying(0, &c, 1) == 1 ? c : 0;
   }
-  termios original{};
-  if (tcgetattr(fd, &original) != 0) {
-    close_keyboard(fd, opened);
-    return 0;
-  }
-  termios raw = original;
-  raw.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
-  raw.c_iflag &= ~(ICRNL | INLCR | IGNCR | IXON);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  set_terminal(fd, raw);
   ssize_t got = read_retrying(fd, &c, 1);
   std::string keys;
   if (got == 1 && c == 0x1b) keys = console_codes(read_escape_rest(fd));
-  set_terminal(fd, original);
-  close_keyboard(fd, opened);
   if (got != 1) return 0;
   if (!keys.empty()) {
     std::lock_guard<std::mutex> hold(queued_lock);
@@ -405,28 +487,17 @@ int _kbhit() {
     std::lock_guard<std::mutex> hold(queued_lock);
     if (!queued_keys.empty()) return 1;
   }
-  bool opened = false;
-  int fd = open_keyboard(&opened);
+  termios original{};
+  int fd = raw_keyboard(&original);
   int waiting = 0;
   if (fd < 0) {
     if (ioctl(0, FIONREAD, &waiting) == 0) return waiting > 0;
     pollfd p{0, POLLIN, 0};
     return poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
   }
-  termios original{};
-  if (tcgetattr(fd, &original) != 0) {
-    close_keyboard(fd, opened);
-    return 0;
-  }
-  // Keys typed but not yet ended by Enter count only outside line mode.
-  termios raw = original;
-  raw.c_lflag &= ~(ICANON | ECHO);
-  raw.c_cc[VMIN] = 0;
-  raw.c_cc[VTIME] = 0;
-  set_terminal(fd, raw);
+  // Keys typed before the session began, not ended by Enter, count too:
+  // out of line mode the terminal hands them on.
   if (ioctl(fd, FIONREAD, &waiting) != 0) waiting = 0;
-  set_terminal(fd, original);
-  close_keyboard(fd, opened);
   return waiting > 0;
 }
 
