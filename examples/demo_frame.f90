@@ -9,6 +9,7 @@ subroutine demo_frame()
 
   write(*,'(a)') '--- command line (GETARG, IARGC, NARGS) ---'
   write(*,'(a,i0)') 'IARGC() = ', iargc()
+  write(*,'(a,i0,a)') 'NARGS() = ', nargs(), ' (the command counted too)'
   do i = 0, iargc()
     call getarg(i, arg)
     write(*,'(a,i0,a,a,a)') '  GETARG(', i, ') = "', trim(arg), '"'

@@ -95,7 +95,7 @@ const char* _get_file_name_from_lun(int32_t unit);
 int32_t IARGC(void);
 int32_t IARG(void);
 int32_t NUMARG(void);
-/* Number of arguments after the command name. */
+/* Number of arguments counting the command name itself (IARGC + 1). */
 int32_t NARGS(void);
 /* Argument n (0 is the command name) into arg, blank-filled. Failures print
  * a message on standard error, set errno 34 and leave arg alone. */

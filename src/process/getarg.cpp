@@ -56,7 +56,9 @@ long fetch_argument(bool have_index, long n, char* out, dravport::abi::charlen l
 
 DRAVPORT_ENTRY std::int32_t IARGC() { return rt::xargc() - 1; }
 
-DRAVPORT_ENTRY std::int32_t NARGS() { return rt::xargc() - 1; }
+// The count with the command itself, as programs that call NARGS read it
+// (IARGC gives the count without it).
+DRAVPORT_ENTRY std::int32_t NARGS() { return rt::xargc(); }
 
 DRAVPORT_ENTRY void GETARG(const std::int32_t* n, char* arg, dravport::abi::charlen arg_len) {
   fetch_argument(n != nullptr, n ? *n : 0, arg, arg_len);

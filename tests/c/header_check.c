@@ -8,7 +8,7 @@
 int main(void) {
   char buf[8];
   int32_t n = 2;
-  if (IARGC() != 2 || IARG() != 2 || NUMARG() != 2 || NARGS() != 2) {
+  if (IARGC() != 2 || IARG() != 2 || NUMARG() != 2 || NARGS() != 3) {
     fprintf(stderr, "argument count %d\n", IARGC());
     return 1;
   }

@@ -41,13 +41,13 @@ TEST(ArgsAtLoad, TheProcessVectorIsReadyBeforeMain) {
   EXPECT_NE(std::string(rt::xargv()[0]).find("test_getarg"), std::string::npos);
 }
 
-TEST_F(Args, CountsExcludeTheCommandName) {
+TEST_F(Args, CountsExcludeTheCommandNameButNargsCountsIt) {
   use({"prog"});
   EXPECT_EQ(IARGC(), 0);
-  EXPECT_EQ(NARGS(), 0);
+  EXPECT_EQ(NARGS(), 1);
   use({"prog", "a", "b", "c"});
   EXPECT_EQ(IARGC(), 3);
-  EXPECT_EQ(NARGS(), 3);
+  EXPECT_EQ(NARGS(), 4);
 }
 
 TEST_F(Args, CopiesBlankFilledOrExactlyFull) {
