@@ -160,9 +160,9 @@ TEST(Getfileinfoqq, AttributesNamesAndTimes) {
   for (auto [name, attributes] : {Attributes{"plain", 0}, {"ro", 1}, {".hidden", 2}})
     ASSERT_EQ(SETFILEACCESSQQ(name.data(), &attributes, name.size()), 1) << name;
 
-  // Wine keeps the archive attribute on every ordinary file: it cannot be
-  // taken off there.
-  const std::int32_t archive = testing_support::under_wine() ? 32 : 0;
+  // Every ordinary file carries the archive attribute on Linux, and Wine
+  // keeps it on every ordinary file: it cannot be taken off there.
+  const std::int32_t archive = 32;
   auto found = list("*");
   ASSERT_EQ(found.size(), 7u);
   EXPECT_EQ(found["plain"].attributes, archive | 0);

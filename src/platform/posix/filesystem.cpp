@@ -368,6 +368,9 @@ bool next_entry(Search& s, Entry& e) {
     e.attributes = 0;
     bool dots = e.name == "." || e.name == "..";
     if (S_ISDIR(sx.stx_mode)) e.attributes |= kAttrDirectory;
+    // An ordinary file has the archive bit from the moment it is written, as
+    // it does on Windows (programs take a nonzero result for an entry).
+    if (S_ISREG(sx.stx_mode)) e.attributes |= kAttrArchive;
     if ((sx.stx_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) e.attributes |= kAttrReadOnly;
     if (e.name[0] == '.' && !dots) e.attributes |= kAttrHidden;
     e.create = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_ctime;
