@@ -460,6 +460,11 @@ int32_t DELDIRQQ(const char* dir, size_t dir_len);
 int32_t SPLITPATHQQ(const char* path, char* drive, char* dir, char* name, char* ext,
                     size_t path_len, size_t drive_len, size_t dir_len, size_t name_len,
                     size_t ext_len);
+/* The full path of name into path, blank-filled; returns its length, 0 when
+ * the name cannot be resolved (errno from the system's error) or its full
+ * path does not fit (path blank, errno 34). Not exported by the 32-bit
+ * Windows DLL. */
+int32_t FULLPATHQQ(const char* name, char* path, size_t name_len, size_t path_len);
 
 /* One entry of a directory search: 273 bytes, no padding. Times are
  * seconds since 1970-01-01 UTC. */
@@ -670,6 +675,9 @@ void LCWRQQ(const int16_t* cw);
  * unit as well; no flag is lowered. */
 void GETSTATUSFPQQ(int16_t* sw);
 void SSWRQQ(int16_t* sw);
+/* Lowers the exception flags of both units; the control word is kept. Not
+ * exported by the 32-bit Windows DLL. */
+void CLEARSTATUSFPQQ(void);
 /* The saved exception settings (C run-time control-word encoding): read
  * from the control word on first use, changed only by FOR_SET_FPE, which
  * also applies the exception masks of new_settings and returns the low

@@ -353,3 +353,32 @@ DRAVPORT_ENTRY std::int32_t SPLITPATHQQ(const char* path, char* drive, char* dir
   std::free(copy);
   return result;
 }
+
+// The full path of name into path, blank-filled. Returns its length; 0 when
+// the name cannot be resolved (errno from the system's error) or its full
+// path does not fit (path blank, errno 34).
+DRAVPORT_ENTRY std::int32_t FULLPATHQQ(const char* name, char* path, charlen name_len, charlen path_len) {
+  if (path == nullptr) {
+    plat::set_errno(plat::kEINVAL);
+    return 0;
+  }
+  std::memset(path, ' ', path_len);
+  char* copy = files::trim_to_cstring(name, name_len);
+  if (copy == nullptr) return 0;
+  plat::set_errno(0);
+  std::int32_t result = 0;
+  std::uint32_t size = plat::GetFullPathNameA(copy, 0, nullptr, nullptr);
+  char* full = size == 0 ? nullptr : static_cast<char*>(std::malloc(size));
+  if (size == 0) {
+    files::map_win32_error();
+  } else if (full == nullptr) {
+    plat::set_errno(plat::kENOMEM);
+  } else if (std::uint32_t got = plat::GetFullPathNameA(copy, size, full, nullptr); got == 0 || got >= size) {
+    files::map_win32_error();
+  } else if (files::copy_to_fortran(path, full, path_len, got) == got && got <= path_len) {
+    result = static_cast<std::int32_t>(got);
+  }
+  std::free(full);
+  std::free(copy);
+  return result;
+}

@@ -45,6 +45,9 @@ DRAVPORT_ENTRY void SSWRQQ(std::int16_t* sw) { *sw = static_cast<std::int16_t>(p
 
 DRAVPORT_ENTRY void GETSTATUSFPQQ(std::int16_t* sw) { SSWRQQ(sw); }
 
+// Lowers the exception flags of both units; the control word stays.
+DRAVPORT_ENTRY void CLEARSTATUSFPQQ() { plat::_clearfp(); }
+
 DRAVPORT_ENTRY std::int32_t FOR_GET_FPE() {
   if (!settings_filled.load()) {
     saved_settings.store(static_cast<std::int32_t>(plat::_controlfp(0, 0)));

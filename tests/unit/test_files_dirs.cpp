@@ -299,6 +299,39 @@ TEST(Splitpathqq, Parts) {
   }
 }
 
+TEST(Fullpathqq, ResolvesAgainstTheCurrentDirectoryOrFailsBlank) {
+  TempTree t;
+  t.dir("sub");
+  InDirectory in(t.root());
+  const std::string root = std::filesystem::current_path().string();
+  const char sep = std::filesystem::path::preferred_separator;
+  const std::string full = root + sep + "file.txt";
+  struct Case {
+    std::string name;
+    std::size_t room;
+    std::int32_t result;
+    std::string path;  // what the buffer holds, before the blanks
+    int err;
+  };
+  const Case cases[] = {
+      {"file.txt   ", 300, static_cast<std::int32_t>(full.size()), full, 0},
+      {"sub\\..\\file.txt", 300, static_cast<std::int32_t>(full.size()), full, 0},
+      {"file.txt", full.size(), static_cast<std::int32_t>(full.size()), full, 0},  // exactly full
+      {"file.txt", full.size() - 1, 0, "", 34},                                     // one short
+  };
+  for (const Case& c : cases) {
+    std::string path(c.room, '#');
+    plat::set_errno(7);
+    EXPECT_EQ(FULLPATHQQ(c.name.data(), path.data(), c.name.size(), path.size()), c.result) << c.name;
+    EXPECT_EQ(path, padded(c.path, c.room)) << c.name;
+    EXPECT_EQ(plat::get_errno(), c.err) << c.name;
+  }
+  std::string path(20, '#');
+  EXPECT_EQ(FULLPATHQQ(nullptr, path.data(), 4, path.size()), 0);
+  EXPECT_EQ(plat::get_errno(), 22);
+  EXPECT_EQ(path, std::string(20, ' '));
+}
+
 TEST(Splitpathqq, PartsThatDoNotFitStayBlank) {
   std::string path = "c:\\work\\data.old\\run.out";
   std::string drive(1, '#'), dir(5, '#'), name(20, '#'), ext(2, '#');

@@ -59,6 +59,26 @@ TEST_F(ControlWord, StatusWordShowsTheFlagsOfBothUnitsAndKeepsThem) {
   EXPECT_EQ(mxcsr() & 0x3F, 0u);
 }
 
+TEST_F(ControlWord, ClearstatusfpqqLowersTheFlagsOfBothUnitsAndKeepsTheControlWord) {
+  std::int16_t cw = 0x0E7F;  // rounding toward zero, 53 bits, every exception masked
+  SETCONTROLFPQQ(&cw);
+  std::uint32_t sse_control = mxcsr() & ~0x3Fu;
+  divide(1.0, 0.0);        // SSE: zero divide
+  divide_x87(0.0L, 0.0L);  // x87: invalid
+  divide(1.0, 3.0);        // both: inexact
+  std::int16_t sw = 0;
+  GETSTATUSFPQQ(&sw);
+  ASSERT_NE(sw & 0x3F, 0);
+  CLEARSTATUSFPQQ();
+  GETSTATUSFPQQ(&sw);
+  EXPECT_EQ(sw & 0x3F, 0);
+  EXPECT_EQ(mxcsr() & 0x3Fu, 0u);
+  std::int16_t after = 0;
+  GETCONTROLFPQQ(&after);
+  EXPECT_EQ(after, cw);
+  EXPECT_EQ(mxcsr() & ~0x3Fu, sse_control);
+}
+
 TEST_F(ControlWord, CrtControlWordChangesOnlyTheFieldsOfItsMask) {
   EXPECT_EQ(plat::_controlfp(0, 0), plat::kMcwEm);
   EXPECT_EQ(plat::_controlfp(plat::kRcChop | plat::kPc53 | 0x7, plat::kMcwRc | plat::kMcwPc),
