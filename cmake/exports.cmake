@@ -10,6 +10,8 @@
 #   implib.def       the import library's definitions: the DLL's names, and
 #                    the lower-case Fortran names ("getarg_") mapped onto them
 #   groups.txt       "NAME ENTRY" for every exported name, for the export test
+# and sets DRAVPORT_EXPORT_NAMES, DRAVPORT_EXPORT_ENTRIES (counts) and
+# DRAVPORT_FORTRAN_NAMES (the names Fortran programs call) in the caller.
 function(dravport_generate_exports TABLE OUT_DIR)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${TABLE}")
   file(STRINGS "${TABLE}" lines)
@@ -52,6 +54,9 @@ function(dravport_generate_exports TABLE OUT_DIR)
       endif()
     endforeach()
     list(APPEND rows "${name}|${entry}|${calls}")
+    if(calls STREQUAL "f")
+      list(APPEND fortran_names "${name}")
+    endif()
   endforeach()
 
   # Entry points: rows whose entry is their own name (on Windows: whose
@@ -181,5 +186,7 @@ ${assigns}
     list(LENGTH entries n_entries)
   endif()
   set(DRAVPORT_EXPORT_NAMES ${n_names} PARENT_SCOPE)
+  # The names Fortran programs call (for the source scanner).
+  set(DRAVPORT_FORTRAN_NAMES ${fortran_names} PARENT_SCOPE)
   set(DRAVPORT_EXPORT_ENTRIES ${n_entries} PARENT_SCOPE)
 endfunction()
