@@ -747,6 +747,11 @@ module dravport
       character(len=*), intent(out) :: drive, dir, name, ext
     end function splitpathqq
 
+    integer(4) function fullpathqq(name, path)
+      character(len=*), intent(in) :: name
+      character(len=*), intent(out) :: path
+    end function fullpathqq
+
     integer(4) function findfileqq(filename, varname, pathbuf)
       character(len=*), intent(in) :: filename
       character(len=*), intent(in), optional :: varname
@@ -962,6 +967,9 @@ module dravport
     subroutine getstatusfpqq(sw)
       integer(2), intent(out) :: sw
     end subroutine getstatusfpqq
+
+    subroutine clearstatusfpqq()
+    end subroutine clearstatusfpqq
 
     subroutine sswrqq(sw)
       integer(2), intent(out) :: sw
