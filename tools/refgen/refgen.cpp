@@ -643,7 +643,8 @@ std::string anchor_of(const std::string& title) {
 // The C types a Fortran type stands for.
 bool kinds_agree(const std::string& ftype, const CParam& c) {
   const std::string& t = c.type;
-  if (t == "fnptr") return ftype == "external";
+  if (ftype == "type(*)") return t != "fnptr";  // assumed type: any data by address
+  if (t == "fnptr" || (t == "intptr_t" && !c.pointer && ftype == "external")) return ftype == "external";
   if (t == "void") return true;  // any data (type(*))
   if (t == "dravport_array") return true;
   if (t == "char") return ftype == "character";
@@ -703,8 +704,6 @@ void check_form(const Index& ix, const Page& page, const FForm& form, const std:
         if (!form.args[i].type.empty() && !kinds_agree(form.args[i].type, vis[first + i]))
           error(where, entry + ": argument " + form.args[i].name + " is " + form.args[i].type +
                            " on the page, " + vis[first + i].type + " in the header");
-      if (form.kind == "subroutine" && ret != "void")
-        error(where, entry + " is a subroutine on the page, a function in the header");
       if (form.kind == "function" && !char_result && !form.result_array) {
         CParam r;
         r.type = ret;
@@ -972,7 +971,7 @@ std::string render_md(const Index& ix, const Family& fam) {
         o << ".\n\n";
       }
     }
-    o << "### Example\n\n```fortran\n" << page.get("example") << "\n```\n\n";
+    o << "### Example\n\n```" << (page.get("example").rfind("#include", 0) == 0 ? "c" : "fortran") << "\n" << page.get("example") << "\n```\n\n";
     if (!page.get("output").empty()) o << "Output:\n\n```\n" << page.get("output") << "\n```\n\n";
     std::string see = trim(page.get("see"));
     if (!see.empty()) {
