@@ -8,7 +8,7 @@ if(NOT TARGET dravport_refgen)
 endif()
 # Families whose pages are still being written: their names may lack a
 # page for now.
-set(REFERENCE_PENDING_FAMILIES intrinsics files)
+set(REFERENCE_PENDING_FAMILIES intrinsics)
 list(JOIN REFERENCE_PENDING_FAMILIES "," pending)
 add_test(NAME reference.check
   COMMAND dravport_refgen --source-dir ${PROJECT_SOURCE_DIR} --check --pending "${pending}")
