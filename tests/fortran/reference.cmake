@@ -6,12 +6,8 @@
 if(NOT TARGET dravport_refgen)
   return()
 endif()
-# Families whose pages are still being written: their names may lack a
-# page for now.
-set(REFERENCE_PENDING_FAMILIES intrinsics)
-list(JOIN REFERENCE_PENDING_FAMILIES "," pending)
 add_test(NAME reference.check
-  COMMAND dravport_refgen --source-dir ${PROJECT_SOURCE_DIR} --check --pending "${pending}")
+  COMMAND dravport_refgen --source-dir ${PROJECT_SOURCE_DIR} --check)
 add_test(NAME reference.man_pages
   COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DMAN_DIR=${DRAVPORT_MAN_DIR}
     -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/reference_install

@@ -707,7 +707,9 @@ void check_form(const Index& ix, const Page& page, const FForm& form, const std:
       if (form.kind == "function" && !char_result && !form.result_array) {
         CParam r;
         r.type = ret;
-        if (ret == "void" || !kinds_agree(form.result, r))
+        // A 32-bit result of which the caller keeps the low 16 bits.
+        bool narrowed = ret == "int32_t" && form.result == "integer(2)";
+        if (ret == "void" || (!kinds_agree(form.result, r) && !narrowed))
           error(where, entry + ": the result is " + form.result + " on the page, " + ret + " in the header");
       }
     }
