@@ -6,8 +6,8 @@
 //                    (DIR/man3/<name>.3; the other names of a page are
 //                    ".so" links to it),
 //   --markdown DIR   writes one Markdown reference per family,
-//   --examples DIR   writes the examples that state their output
-//                    (<page>.f90 and <page>.stdout),
+//   --examples DIR   writes each page's example (<page>.f90, or <page>.c for
+//                    a C example) and the output it states (<page>.stdout),
 //   --check          checks the sources against the export table, the
 //                    header and the module, and the committed Markdown
 //                    (docs/reference/<family>.md) against what it makes now.
@@ -808,6 +808,9 @@ std::vector<std::string> c_decls(const Index& ix, const std::vector<std::string>
   return out;
 }
 
+// An example is C when it begins with an include line, Fortran otherwise.
+bool is_c_example(const std::string& example) { return example.rfind("#include", 0) == 0; }
+
 // A Fortran form as shown: its declarations indented under its statement.
 std::string form_text(const FForm& f) {
   std::string out;
@@ -973,7 +976,7 @@ std::string render_md(const Index& ix, const Family& fam) {
         o << ".\n\n";
       }
     }
-    o << "### Example\n\n```" << (page.get("example").rfind("#include", 0) == 0 ? "c" : "fortran") << "\n" << page.get("example") << "\n```\n\n";
+    o << "### Example\n\n```" << (is_c_example(page.get("example")) ? "c" : "fortran") << "\n" << page.get("example") << "\n```\n\n";
     if (!page.get("output").empty()) o << "Output:\n\n```\n" << page.get("output") << "\n```\n\n";
     std::string see = trim(page.get("see"));
     if (!see.empty()) {
@@ -1140,11 +1143,13 @@ int main(int argc, char** argv) {
   if (!examples.empty()) {
     fs::create_directories(examples);
     for (const Family& fam : fams)
-      for (const Page& page : fam.pages)
-        if (!page.get("output").empty()) {
-          write_if_changed(examples / (lower(page.names[0]) + ".f90"), page.get("example") + "\n");
-          write_if_changed(examples / (lower(page.names[0]) + ".stdout"), page.get("output") + "\n");
-        }
+      for (const Page& page : fam.pages) {
+        std::string example = page.get("example");
+        if (example.empty()) continue;
+        std::string base = lower(page.names[0]);
+        write_if_changed(examples / (base + (is_c_example(example) ? ".c" : ".f90")), example + "\n");
+        if (!page.get("output").empty()) write_if_changed(examples / (base + ".stdout"), page.get("output") + "\n");
+      }
   }
   if (do_check) {
     check(ix, fams, pending);
