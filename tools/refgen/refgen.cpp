@@ -794,18 +794,38 @@ void check(const Index& ix, const std::vector<Family>& fams, const std::set<std:
 
 // ---- rendering -------------------------------------------------------------------------------
 
+// A declaration as shown: wrapped after a comma before 80 columns, its
+// continuation lines under the first parameter.
+std::string wrap_decl(const std::string& decl) {
+  size_t paren = decl.find('(');
+  if (decl.size() <= 80 || paren == std::string::npos) return decl;
+  std::string indent(paren + 1, ' '), out, line;
+  for (const std::string& part : split_top(decl.substr(paren + 1, decl.rfind(')') - paren - 1))) {
+    std::string piece = part;
+    if (line.empty()) {
+      line = out.empty() ? decl.substr(0, paren + 1) + piece : indent + piece;
+    } else if (line.size() + 2 + piece.size() + 2 > 80) {
+      out += line + ",\n";
+      line = indent + piece;
+    } else {
+      line += ", " + piece;
+    }
+  }
+  return out + line + decl.substr(decl.rfind(')'));
+}
+
 std::vector<std::string> c_decls(const Index& ix, const std::vector<std::string>& names) {
   std::vector<std::string> out;
   for (const std::string& n : names) {
     auto e = ix.by_name.find(n);
     std::string sym = e == ix.by_name.end() ? n : e->second->symbol;
     auto h = ix.header.find(sym);
-    if (h != ix.header.end()) out.push_back(h->second.text);
+    if (h != ix.header.end()) out.push_back(wrap_decl(h->second.text));
     // The mangled name, where C code must call it by that (a type or a
     // macro of the system's headers takes the plain name).
     auto m = ix.header.find(lower(n) + "_");
-    if (m != ix.header.end() && std::find(out.begin(), out.end(), m->second.text) == out.end())
-      out.push_back(m->second.text);
+    if (m != ix.header.end() && std::find(out.begin(), out.end(), wrap_decl(m->second.text)) == out.end())
+      out.push_back(wrap_decl(m->second.text));
   }
   return out;
 }
