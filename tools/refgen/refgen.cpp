@@ -841,8 +841,18 @@ std::string form_text(const FForm& f) {
   return out;
 }
 
-// Inline markup: `code`.
-std::string md_inline(const std::string& s) { return s; }
+// Inline markup: `code`. Outside code spans, the characters Markdown would
+// read as markup or as an HTML tag are escaped.
+std::string md_inline(const std::string& s) {
+  std::string out;
+  bool code = false;
+  for (char c : s) {
+    if (c == '`') code = !code;
+    if (!code && (c == '\\' || c == '*' || c == '<')) out += '\\';
+    out += c;
+  }
+  return out;
+}
 
 std::string roff_escape(const std::string& s) {
   std::string out;
@@ -981,7 +991,7 @@ std::string render_md(const Index& ix, const Family& fam) {
         for (const Field* a : args) {
           std::vector<Block> bl = blocks(a->text);
           o << "- `" << a->arg << "`: ";
-          for (size_t i = 0; i < bl.size(); ++i) o << (i ? " " : "") << (bl[i].item ? "— " : "") << bl[i].text;
+          for (size_t i = 0; i < bl.size(); ++i) o << (i ? " " : "") << (bl[i].item ? "— " : "") << md_inline(bl[i].text);
           o << "\n";
         }
         o << "\n";
