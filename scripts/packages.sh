@@ -10,6 +10,7 @@ TEST_PACKAGES=(
   file binutils
   libgtest-dev libgmock-dev libbenchmark-dev
   faketime tzdata
+  groff-base man-db          # the manual pages of the routine reference
   clang libclang-rt-14-dev   # the libFuzzer harnesses of fuzz/
 )
 
