@@ -14,8 +14,8 @@
  *  - A CHARACTER function result comes as two leading arguments: the
  *    result's address and its length (size_t).
  *  - An omitted optional argument is a null pointer or the all-ones address
- *    (DRAVPORT_OMITTED); an omitted CHARACTER argument is a null pointer
- *    with length 0, or DRAVPORT_OMITTED with length (size_t)-1.
+ *    (DRAVPORT_OMITTED); an omitted CHARACTER argument is either of them
+ *    whatever its length argument holds.
  *  - Every Fortran-callable routine is also exported under its lower-case
  *    name with one trailing underscore (GETARG -> getarg_), the name that
  *    Fortran compilers on Linux call.
