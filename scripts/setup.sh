@@ -8,6 +8,7 @@ BUILD="${DRAVPORT_BUILD_DIR:-$ROOT/build}"
 
 PACKAGES=(
   cmake ninja-build g++ gfortran pkg-config file binutils
+  flang-19                   # the Fortran programs built by LLVM flang too
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev faketime tzdata
   clang libclang-rt-14-dev   # the libFuzzer harnesses of fuzz/

@@ -59,6 +59,22 @@ excluded() {
 if ((run_normal)); then
   echo "== testing"
   (cd "$BUILD" && ctest --output-on-failure -j "$JOBS" --timeout 300)
+
+  # The Fortran programs again with LLVM flang: the module, its library and
+  # the programs built by flang-new, the library itself by g++ as above.
+  # The unit I/O programs are left out: the library finds units through
+  # gfortran's run-time only so far.
+  FLANG_BUILD="$ROOT/build-flang"
+  echo "== flang-new-19: building the Fortran programs in $FLANG_BUILD"
+  cmake -S "$ROOT" -B "$FLANG_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_Fortran_COMPILER=flang-new-19 -DBUILD_TESTING=ON -DDRAVPORT_BUILD_TESTS=ON \
+    -DDRAVPORT_BUILD_BENCH=OFF >/dev/null
+  mapfile -t fortran_programs < <(cd "$FLANG_BUILD" && ninja -t targets all |
+    sed -n 's/^\(tests\/f_[a-z0-9_]*\): .*/\1/p' | sort -u)
+  cmake --build "$FLANG_BUILD" -j "$JOBS" --target dravport dravport_fortran "${fortran_programs[@]}"
+  echo "== testing the Fortran programs built by flang-new-19"
+  echo "   skipped under flang: ^fortran\.units_ (units opened by flang's run-time are not found yet)" >&2
+  (cd "$FLANG_BUILD" && ctest --output-on-failure -j "$JOBS" --timeout 300 -R '^fortran\.|^install' -E '^fortran\.units_')
 fi
 
 if ((run_sanitize)); then
