@@ -7,7 +7,7 @@
 ! Where programs pass more than one kind for an argument, a generic name
 ! reaches the entry point for each kind.
 module dravport
-  use, intrinsic :: iso_c_binding, only: c_intptr_t, c_size_t, c_funptr, c_funloc
+  use, intrinsic :: iso_c_binding, only: c_intptr_t, c_size_t, c_funptr, c_funloc, c_int32_t, c_int64_t
   ! The routines with array arguments and results, whose descriptors are
   ! the target's own, and the locale record.
   use dravport_arrays
@@ -595,36 +595,12 @@ module dravport
   ! statements left the unit, and the other way round. FLUSH is a subroutine
   ! here, so that CALL FLUSH(unit) reaches it (its result, 0 or -1, goes to
   ! C callers and to programs that declare it INTEGER without the module).
-  interface
-    subroutine flush(unit) bind(C, name='FLUSH')
-      integer(4), intent(in) :: unit
-    end subroutine flush
-
-    integer(4) function fseek(unit, offset, whence) bind(C, name='FSEEK')
-      integer(4), intent(in) :: unit, offset, whence
-    end function fseek
-
-    integer(4) function ftell(unit) bind(C, name='FTELL')
-      integer(4), intent(in) :: unit
-    end function ftell
-
-    integer(4) function getpos(unit) bind(C, name='GETPOS')
-      integer(4), intent(in) :: unit
-    end function getpos
-
-    logical(4) function isatty(unit) bind(C, name='ISATTY')
-      integer(4), intent(in) :: unit
-    end function isatty
-
-    logical(4) function commitqq(unit) bind(C, name='COMMITQQ')
-      integer(4), intent(in) :: unit
-    end function commitqq
-
-    integer(4) function fstat(unit, statb) bind(C, name='FSTAT')
-      integer(4), intent(in) :: unit
-      integer(4), intent(inout) :: statb(*)
-    end function fstat
-  end interface
+  ! Before its first call of the library each unit routine hands the library
+  ! the procedures of this module that reach the run-time's units through
+  ! Fortran statements (unit_query and the others, below), for run-times
+  ! whose own unit calls the library cannot find (flang's, linked into the
+  ! program).
+  logical, save, private :: units_reached = .false.
 
   ! ---- random: generators ------------------------------------------------
   ! The library generator (x <- 16807 x mod 2**31-1): the flag 0 continues,
@@ -777,7 +753,7 @@ module dravport
     end subroutine free
   end interface
 
-  private :: length_of, order
+  private :: length_of, order, reach_units, unit_query, unit_flush, unit_seek
 
 contains
 
@@ -1485,6 +1461,153 @@ contains
 
   ! ---- files: unit I/O and file status -----------------------------------
 
+  subroutine flush(unit)
+    integer(4), intent(in) :: unit
+    interface
+      subroutine c_flush(unit) bind(C, name='FLUSH')
+        integer(4), intent(in) :: unit
+      end subroutine c_flush
+    end interface
+    call reach_units()
+    call c_flush(unit)
+  end subroutine flush
+
+  integer(4) function fseek(unit, offset, whence)
+    integer(4), intent(in) :: unit, offset, whence
+    interface
+      integer(4) function c_fseek(unit, offset, whence) bind(C, name='FSEEK')
+        integer(4), intent(in) :: unit, offset, whence
+      end function c_fseek
+    end interface
+    call reach_units()
+    fseek = c_fseek(unit, offset, whence)
+  end function fseek
+
+  integer(4) function ftell(unit)
+    integer(4), intent(in) :: unit
+    interface
+      integer(4) function c_ftell(unit) bind(C, name='FTELL')
+        integer(4), intent(in) :: unit
+      end function c_ftell
+    end interface
+    call reach_units()
+    ftell = c_ftell(unit)
+  end function ftell
+
+  integer(4) function getpos(unit)
+    integer(4), intent(in) :: unit
+    interface
+      integer(4) function c_getpos(unit) bind(C, name='GETPOS')
+        integer(4), intent(in) :: unit
+      end function c_getpos
+    end interface
+    call reach_units()
+    getpos = c_getpos(unit)
+  end function getpos
+
+  logical(4) function isatty(unit)
+    integer(4), intent(in) :: unit
+    interface
+      logical(4) function c_isatty(unit) bind(C, name='ISATTY')
+        integer(4), intent(in) :: unit
+      end function c_isatty
+    end interface
+    call reach_units()
+    isatty = c_isatty(unit)
+  end function isatty
+
+  logical(4) function commitqq(unit)
+    integer(4), intent(in) :: unit
+    interface
+      logical(4) function c_commitqq(unit) bind(C, name='COMMITQQ')
+        integer(4), intent(in) :: unit
+      end function c_commitqq
+    end interface
+    call reach_units()
+    commitqq = c_commitqq(unit)
+  end function commitqq
+
+  integer(4) function fstat(unit, statb)
+    integer(4), intent(in) :: unit
+    integer(4), intent(inout) :: statb(*)
+    interface
+      integer(4) function c_fstat(unit, statb) bind(C, name='FSTAT')
+        integer(4), intent(in) :: unit
+        integer(4), intent(inout) :: statb(*)
+      end function c_fstat
+    end interface
+    call reach_units()
+    fstat = c_fstat(unit, statb)
+  end function fstat
+
+  ! Registers the procedures below with the library, once.
+  subroutine reach_units()
+    interface
+      subroutine register_units(query, flush, seek) bind(C, name='dravport_register_units')
+        import :: c_funptr
+        type(c_funptr), value :: query, flush, seek
+      end subroutine register_units
+    end interface
+    if (units_reached) return
+    call register_units(c_funloc(unit_query), c_funloc(unit_flush), c_funloc(unit_seek))
+    units_reached = .true.
+  end subroutine reach_units
+
+  ! Whether the unit is open, its file's name and its position in bytes
+  ! from the start of the file (-1 when the run-time gives none).
+  subroutine unit_query(unit, opened, name, position, name_len) bind(C, name='')
+    integer(c_int32_t), intent(in) :: unit
+    integer(c_int32_t), intent(out) :: opened
+    integer(c_size_t), value :: name_len
+    character(len=1), intent(out) :: name(name_len)
+    integer(c_int64_t), intent(out) :: position
+    character(len=4096) :: text
+    logical :: is_open
+    integer :: status, k
+    integer(c_int64_t) :: pos
+    opened = 0
+    position = -1
+    name = ' '
+    inquire(unit=unit, opened=is_open, iostat=status)
+    if (status /= 0 .or. .not. is_open) return
+    opened = 1
+    text = ' '
+    inquire(unit=unit, name=text, iostat=status)
+    if (status /= 0) text = ' '
+    do k = 1, int(min(name_len, int(len_trim(text), c_size_t)))
+      name(k) = text(k:k)
+    end do
+    inquire(unit=unit, pos=pos, iostat=status)
+    if (status == 0 .and. pos >= 1) position = pos - 1
+  end subroutine unit_query
+
+  ! Writes out the run-time's buffered output for the unit.
+  subroutine unit_flush(unit) bind(C, name='')
+    integer(c_int32_t), intent(in) :: unit
+    integer :: status
+    flush(unit, iostat=status)
+  end subroutine unit_flush
+
+  ! Puts a unit of unformatted stream access at a position (bytes from the
+  ! start of its file); other units cannot be put anywhere by a statement
+  ! (status 1).
+  subroutine unit_seek(unit, position, status) bind(C, name='')
+    integer(c_int32_t), intent(in) :: unit
+    integer(c_int64_t), intent(in) :: position
+    integer(c_int32_t), intent(out) :: status
+    character(len=16) :: access, form, action
+    integer :: ios
+    status = 1
+    inquire(unit=unit, access=access, form=form, action=action, iostat=ios)
+    if (ios /= 0 .or. access /= 'STREAM' .or. form /= 'UNFORMATTED') return
+    if (action == 'WRITE') then
+      write(unit, pos=position + 1, iostat=ios)
+    else
+      read(unit, pos=position + 1, iostat=ios)
+    end if
+    status = ios
+  end subroutine unit_seek
+
   integer(4) function fgetc(unit, ch)
     integer(4), intent(in) :: unit
     character(len=*), intent(inout) :: ch
@@ -1497,6 +1620,7 @@ contains
         integer(c_size_t), value :: ch_len
       end function c_fgetc
     end interface
+    call reach_units()
     fgetc = c_fgetc(unit, ch, len(ch, c_size_t))
   end function fgetc
 
@@ -1512,6 +1636,7 @@ contains
         integer(c_size_t), value :: ch_len
       end function c_fputc
     end interface
+    call reach_units()
     fputc = c_fputc(unit, ch, len(ch, c_size_t))
   end function fputc
 
@@ -1527,6 +1652,7 @@ contains
         integer(c_size_t), value :: name_len
       end subroutine c_ttynam
     end interface
+    call reach_units()
     call c_ttynam(name, unit, len(name, c_size_t))
   end subroutine ttynam
 

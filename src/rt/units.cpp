@@ -27,6 +27,7 @@
 #include <cerrno>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "platform/streams.h"
@@ -46,7 +47,84 @@ struct HostUnits {
   // file, an error or a unit that is not open); may be missing.
   int (*getc)(const int* unit, char* c, std::size_t c_len);
   int (*putc)(const int* unit, const char* c, std::size_t c_len);
+  // The run-time keeps each unit's position itself (reading and writing at
+  // it, whatever its descriptor's offset), and may be unable to take a
+  // position the library sets: registered procedures (see UnitCallbacks).
+  bool own_positions = false;
 };
+
+// The procedures a run-time's module registered, and the library's own
+// descriptors (its duplicates of units' descriptors), which a search by
+// file name must pass over.
+std::mutex registered_mutex;
+UnitCallbacks registered{};
+std::atomic<bool> have_registered{false};
+std::mutex own_fds_mutex;
+std::set<int> own_fds;
+
+UnitCallbacks registered_callbacks() {
+  std::lock_guard<std::mutex> lock(registered_mutex);
+  return registered;
+}
+
+// The run-time's answer for a unit: open or not, its file's name, its
+// position.
+struct Answer {
+  bool opened = false;
+  std::string name;
+  std::int64_t position = -1;
+};
+
+Answer ask(int unit) {
+  Answer a;
+  UnitCallbacks c = registered_callbacks();
+  if (c.query == nullptr) return a;
+  std::int32_t u = unit, opened = 0;
+  std::string name(4096, ' ');
+  c.query(&u, &opened, name.data(), &a.position, name.size());
+  a.opened = opened != 0;
+  name.erase(name.find_last_not_of(' ') + 1);
+  a.name = std::move(name);
+  return a;
+}
+
+int registered_descriptor(const int* unit) {
+  Answer a = ask(*unit);
+  if (!a.opened) return -1;
+  if (a.name.empty()) {
+    // The preconnected units have no name: standard input, output, error.
+    switch (*unit) {
+      case 5: return 0;
+      case 6: return 1;
+      case 0: return 2;
+      default: return -1;
+    }
+  }
+  std::set<int> skip;
+  {
+    std::lock_guard<std::mutex> lock(own_fds_mutex);
+    skip = own_fds;
+  }
+  return unit_files::find_descriptor(a.name, skip);
+}
+
+void registered_flush(const int* unit) {
+  UnitCallbacks c = registered_callbacks();
+  std::int32_t u = *unit;
+  if (c.flush) c.flush(&u);
+}
+
+std::int64_t registered_tell(const int* unit) { return ask(*unit).position; }
+
+void registered_seek(const int* unit, const std::int64_t* offset, const int* /*whence: 0*/, int* status) {
+  UnitCallbacks c = registered_callbacks();
+  std::int32_t u = *unit, st = 1;
+  if (c.seek) c.seek(&u, offset, &st);
+  *status = st;
+}
+
+const HostUnits kRegisteredUnits{registered_descriptor, registered_flush, registered_tell, registered_seek,
+                                 nullptr, nullptr, true};
 
 const HostUnits* host_units() {
   static HostUnits found{};
@@ -66,7 +144,8 @@ const HostUnits* host_units() {
       have = true;  // a run-time loaded later is looked for on the next call
     }
   }
-  return have ? &found : nullptr;
+  if (have) return &found;
+  return have_registered.load(std::memory_order_acquire) ? &kRegisteredUnits : nullptr;
 }
 
 enum class Owner { host_program, fortran_runtime };
@@ -88,6 +167,9 @@ struct Binding {
   // redirected to a file that already held data). Such a unit follows the
   // descriptor, and the run-time's position is left alone.
   bool output_only = false;
+  // Run-times that keep their own positions: where the run-time stood when
+  // the library last handed the unit back (-1: not yet).
+  std::int64_t host_position = -1;
 };
 
 std::mutex units_mutex;
@@ -100,7 +182,9 @@ std::atomic<int> host_streams{0};
 // the run-time's, on neither standard output nor error, no C stream of the
 // host program connected to its number), or -1.
 int direct_descriptor(const HostUnits* h, int unit) {
-  if (h == nullptr || unit < 0) return -1;
+  // A run-time that may not have followed the library's last move is asked
+  // nothing directly.
+  if (h == nullptr || h->own_positions || unit < 0) return -1;
   if (host_streams.load(std::memory_order_acquire) != 0) {
     std::lock_guard<std::mutex> lock(units_mutex);
     auto it = units.find(unit);
@@ -117,7 +201,13 @@ void set_record(Binding& b, int descriptor) {
 }
 
 void drop(std::map<int, Binding>::iterator it) {
-  if (it->second.owner == Owner::fortran_runtime && it->second.stream) std::fclose(it->second.stream);
+  if (it->second.owner == Owner::fortran_runtime && it->second.stream) {
+    {
+      std::lock_guard<std::mutex> lock(own_fds_mutex);
+      own_fds.erase(it->second.record.descriptor);
+    }
+    std::fclose(it->second.stream);
+  }
   if (it->second.owner == Owner::host_program) host_streams.fetch_sub(1, std::memory_order_release);
   units.erase(it);
 }
@@ -142,7 +232,9 @@ Binding* take_runtime_unit(int unit) {
   }
   if (it == units.end()) {
     bool seekable = unit_files::position(fd) >= 0;
-    std::FILE* stream = unit_files::open_duplicate(fd, id);
+    // A run-time that keeps its own positions keeps the descriptor's in
+    // mind too: the library's stream gets an opening of its own.
+    std::FILE* stream = h->own_positions ? unit_files::open_separate(fd, id) : unit_files::open_duplicate(fd, id);
     if (stream == nullptr) return nullptr;
     Binding b;
     b.owner = Owner::fortran_runtime;
@@ -154,11 +246,23 @@ Binding* take_runtime_unit(int unit) {
     b.output_only = unit_files::write_only(id) || fd == 1 || fd == 2;
     it = units.emplace(unit, std::move(b)).first;
     set_record(it->second, plat::_fileno(stream));
+    std::lock_guard<std::mutex> lock(own_fds_mutex);
+    own_fds.insert(it->second.record.descriptor);
   }
   Binding& b = it->second;
   h->flush(&unit);
   if (b.seekable) {
-    std::int64_t pos = b.output_only ? unit_files::position(fd) : h->tell(&unit);
+    std::int64_t pos;
+    if (h->own_positions) {
+      // Where the run-time could not take the library's last position (a
+      // sequential unit), it still stands where it stood then: the
+      // library's descriptor keeps its place until the program's own READ
+      // or WRITE moves the unit.
+      pos = h->tell(&unit);
+      if (pos == b.host_position) pos = unit_files::position(b.record.descriptor);
+    } else {
+      pos = b.output_only ? unit_files::position(fd) : h->tell(&unit);
+    }
     if (pos >= 0) unit_files::set_stream_position(b.stream, pos);
   } else {
     std::clearerr(b.stream);
@@ -167,14 +271,15 @@ Binding* take_runtime_unit(int unit) {
 }
 
 // Gives the run-time the position the library's routines left the unit at.
-void hand_back(int unit, const Binding& b) {
+void hand_back(int unit, Binding& b) {
   const HostUnits* h = host_units();
-  if (h == nullptr || !b.seekable || b.output_only) return;
+  if (h == nullptr || !b.seekable || (b.output_only && !h->own_positions)) return;
   // The stream is unbuffered: its descriptor's position is the unit's.
   std::int64_t offset = unit_files::position(b.record.descriptor);
   if (offset < 0) return;
   int whence = 0, status = 0;
   h->seek(&unit, &offset, &whence, &status);
+  if (h->own_positions) b.host_position = h->tell(&unit);
 }
 
 }  // namespace
@@ -236,6 +341,15 @@ int f_flushfile(int unit, std::int32_t* status) {
   if (status) *status = 0;
   return 0;
 }
+
+void register_unit_callbacks(const UnitCallbacks* callbacks) {
+  std::lock_guard<std::mutex> lock(registered_mutex);
+  bool complete = callbacks && callbacks->query && callbacks->flush && callbacks->seek;
+  registered = complete ? *callbacks : UnitCallbacks{};
+  have_registered.store(complete, std::memory_order_release);
+}
+
+bool host_units_known() { return host_units() != nullptr; }
 
 int connect_unit(int unit, std::FILE* stream, const char* name) {
   if (unit < 0 || stream == nullptr) return 22;
