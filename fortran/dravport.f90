@@ -7,6 +7,7 @@
 ! Where programs pass more than one kind for an argument, a generic name
 ! reaches the entry point for each kind.
 module dravport
+  use, intrinsic :: iso_fortran_env, only: iostat_eor
   use, intrinsic :: iso_c_binding, only: c_intptr_t, c_size_t, c_funptr, c_funloc, c_int32_t, c_int64_t
   ! The routines with array arguments and results, whose descriptors are
   ! the target's own, and the locale record.
@@ -753,7 +754,7 @@ module dravport
     end subroutine free
   end interface
 
-  private :: length_of, order, reach_units, unit_query, unit_flush, unit_seek
+  private :: length_of, order, reach_units, unit_query, unit_flush, unit_seek, unit_getc, unit_putc
 
 contains
 
@@ -1543,34 +1544,42 @@ contains
   ! Registers the procedures below with the library, once.
   subroutine reach_units()
     interface
-      subroutine register_units(query, flush, seek) bind(C, name='dravport_register_units')
+      subroutine register_units(query, flush, seek, getc, putc) bind(C, name='dravport_register_units')
         import :: c_funptr
-        type(c_funptr), value :: query, flush, seek
+        type(c_funptr), value :: query, flush, seek, getc, putc
       end subroutine register_units
     end interface
     if (units_reached) return
-    call register_units(c_funloc(unit_query), c_funloc(unit_flush), c_funloc(unit_seek))
+    call register_units(c_funloc(unit_query), c_funloc(unit_flush), c_funloc(unit_seek), &
+                        c_funloc(unit_getc), c_funloc(unit_putc))
     units_reached = .true.
   end subroutine reach_units
 
-  ! Whether the unit is open, its file's name and its position in bytes
-  ! from the start of the file (-1 when the run-time gives none).
-  subroutine unit_query(unit, opened, name, position, name_len) bind(C, name='')
+  ! Whether the unit is open, whether unit_getc and unit_putc serve it
+  ! (unformatted stream or formatted sequential access), its file's name and
+  ! its position in bytes from the start of the file (-1 when the run-time
+  ! gives none).
+  subroutine unit_query(unit, opened, stream, name, position, name_len) bind(C, name='')
     integer(c_int32_t), intent(in) :: unit
-    integer(c_int32_t), intent(out) :: opened
+    integer(c_int32_t), intent(out) :: opened, stream
     integer(c_size_t), value :: name_len
     character(len=1), intent(out) :: name(name_len)
     integer(c_int64_t), intent(out) :: position
     character(len=4096) :: text
+    character(len=16) :: access, form
     logical :: is_open
     integer :: status, k
     integer(c_int64_t) :: pos
     opened = 0
+    stream = 0
     position = -1
     name = ' '
     inquire(unit=unit, opened=is_open, iostat=status)
     if (status /= 0 .or. .not. is_open) return
     opened = 1
+    inquire(unit=unit, access=access, form=form, iostat=status)
+    if (status == 0 .and. access == 'STREAM' .and. form == 'UNFORMATTED') stream = 1
+    if (status == 0 .and. access == 'SEQUENTIAL' .and. form == 'FORMATTED') stream = 1
     text = ' '
     inquire(unit=unit, name=text, iostat=status)
     if (status /= 0) text = ' '
@@ -1607,6 +1616,45 @@ contains
     end if
     status = ios
   end subroutine unit_seek
+
+  ! A byte read or written at the unit's position through the run-time: on
+  ! a formatted unit a record's end reads as a line feed, and a line feed
+  ! written ends the record.
+  subroutine unit_getc(unit, byte, status) bind(C, name='')
+    integer(c_int32_t), intent(in) :: unit
+    character(len=1), intent(out) :: byte
+    integer(c_int32_t), intent(out) :: status
+    character(len=16) :: form
+    integer :: ios
+    inquire(unit=unit, form=form, iostat=ios)
+    if (form == 'FORMATTED') then
+      read(unit, '(a1)', advance='no', iostat=ios) byte
+      if (ios == iostat_eor) then
+        byte = achar(10)
+        ios = 0
+      end if
+    else
+      read(unit, iostat=ios) byte
+    end if
+    status = ios
+  end subroutine unit_getc
+
+  subroutine unit_putc(unit, byte, status) bind(C, name='')
+    integer(c_int32_t), intent(in) :: unit
+    character(len=1), intent(in) :: byte
+    integer(c_int32_t), intent(out) :: status
+    character(len=16) :: form
+    integer :: ios
+    inquire(unit=unit, form=form, iostat=ios)
+    if (form /= 'FORMATTED') then
+      write(unit, iostat=ios) byte
+    else if (byte == achar(10)) then
+      write(unit, '(a)', iostat=ios) ''
+    else
+      write(unit, '(a1)', advance='no', iostat=ios) byte
+    end if
+    status = ios
+  end subroutine unit_putc
 
   integer(4) function fgetc(unit, ch)
     integer(4), intent(in) :: unit

@@ -62,8 +62,6 @@ if ((run_normal)); then
 
   # The Fortran programs again with LLVM flang: the module, its library and
   # the programs built by flang-new, the library itself by g++ as above.
-  # Left out: the programs that mix the library's byte I/O with READ and
-  # WRITE inside what flang's run-time has read ahead.
   FLANG_BUILD="$ROOT/build-flang"
   echo "== flang-new-19: building the Fortran programs in $FLANG_BUILD"
   cmake -S "$ROOT" -B "$FLANG_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -73,9 +71,7 @@ if ((run_normal)); then
     sed -n 's/^\(tests\/f_[a-z0-9_]*\): .*/\1/p' | sort -u)
   cmake --build "$FLANG_BUILD" -j "$JOBS" --target dravport dravport_fortran "${fortran_programs[@]}"
   echo "== testing the Fortran programs built by flang-new-19"
-  echo "   skipped under flang: ^fortran\.units_(stream|direct)$ (READ sees flang's read-ahead, not the library's bytes)" >&2
-  (cd "$FLANG_BUILD" && ctest --output-on-failure -j "$JOBS" --timeout 300 -R '^fortran\.|^install' \
-    -E '^fortran\.units_(stream|direct)$')
+  (cd "$FLANG_BUILD" && ctest --output-on-failure -j "$JOBS" --timeout 300 -R '^fortran\.|^install')
 fi
 
 if ((run_sanitize)); then

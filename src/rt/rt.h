@@ -73,18 +73,23 @@ int f_flushfile(int unit, std::int32_t* status);
 // that ask the run-time through Fortran statements. Used where the
 // run-time's own unit calls are not found.
 struct UnitCallbacks {
-  // Whether the unit is open (nonzero), its file's name (blank-padded; blank
-  // for the preconnected units) and its position in bytes from the start of
-  // the file (-1 when the run-time does not say).
-  void (*query)(const std::int32_t* unit, std::int32_t* opened, char* name, std::int64_t* position,
-                std::size_t name_len);
+  // Whether the unit is open (nonzero), whether it has unformatted stream
+  // access (nonzero), its file's name (blank-padded; blank for the
+  // preconnected units) and its position in bytes from the start of the
+  // file (-1 when the run-time does not say).
+  void (*query)(const std::int32_t* unit, std::int32_t* opened, std::int32_t* stream, char* name,
+                std::int64_t* position, std::size_t name_len);
   // Writes out the run-time's buffered output for the unit.
   void (*flush)(const std::int32_t* unit);
   // Puts the unit at a position in bytes from the start of its file; *status
   // 0 when done (stream access), nonzero where the run-time cannot.
   void (*seek)(const std::int32_t* unit, const std::int64_t* position, std::int32_t* status);
+  // A byte read or written at the unit's position through the run-time's
+  // own buffer (units of unformatted stream access); *status 0 when done.
+  void (*getc)(const std::int32_t* unit, char* byte, std::int32_t* status);
+  void (*putc)(const std::int32_t* unit, const char* byte, std::int32_t* status);
 };
-// Takes the procedures (all three, or none: null forgets them).
+// Takes the procedures (all five, or none: null forgets them).
 void register_unit_callbacks(const UnitCallbacks* callbacks);
 // Whether the units of the program's Fortran run-time can be found: its own
 // unit calls, or registered procedures.

@@ -71,6 +71,7 @@ UnitCallbacks registered_callbacks() {
 // position.
 struct Answer {
   bool opened = false;
+  bool byte_io = false;  // the run-time's byte calls serve the unit
   std::string name;
   std::int64_t position = -1;
 };
@@ -79,10 +80,11 @@ Answer ask(int unit) {
   Answer a;
   UnitCallbacks c = registered_callbacks();
   if (c.query == nullptr) return a;
-  std::int32_t u = unit, opened = 0;
+  std::int32_t u = unit, opened = 0, stream = 0;
   std::string name(4096, ' ');
-  c.query(&u, &opened, name.data(), &a.position, name.size());
+  c.query(&u, &opened, &stream, name.data(), &a.position, name.size());
   a.opened = opened != 0;
+  a.byte_io = stream != 0;
   name.erase(name.find_last_not_of(' ') + 1);
   a.name = std::move(name);
   return a;
@@ -123,8 +125,22 @@ void registered_seek(const int* unit, const std::int64_t* offset, const int* /*w
   *status = st;
 }
 
+int registered_getc(const int* unit, char* byte, std::size_t /*byte_len: 1*/) {
+  UnitCallbacks c = registered_callbacks();
+  std::int32_t u = *unit, st = 1;
+  if (c.getc) c.getc(&u, byte, &st);
+  return st == 0 ? 0 : -1;
+}
+
+int registered_putc(const int* unit, const char* byte, std::size_t /*byte_len: 1*/) {
+  UnitCallbacks c = registered_callbacks();
+  std::int32_t u = *unit, st = 1;
+  if (c.putc) c.putc(&u, byte, &st);
+  return st == 0 ? 0 : -1;
+}
+
 const HostUnits kRegisteredUnits{registered_descriptor, registered_flush, registered_tell, registered_seek,
-                                 nullptr, nullptr, true};
+                                 registered_getc, registered_putc, true};
 
 const HostUnits* host_units() {
   static HostUnits found{};
@@ -170,6 +186,9 @@ struct Binding {
   // Run-times that keep their own positions: where the run-time stood when
   // the library last handed the unit back (-1: not yet).
   std::int64_t host_position = -1;
+  // Whether the run-time could not take that position: the library's own
+  // stream is then ahead of it, until the program moves the unit.
+  bool host_behind = false;
 };
 
 std::mutex units_mutex;
@@ -180,11 +199,22 @@ std::atomic<int> host_streams{0};
 
 // The run-time's descriptor for a unit the direct calls may act on (one of
 // the run-time's, on neither standard output nor error, no C stream of the
-// host program connected to its number), or -1.
-int direct_descriptor(const HostUnits* h, int unit) {
-  // A run-time that may not have followed the library's last move is asked
-  // nothing directly.
-  if (h == nullptr || h->own_positions || unit < 0) return -1;
+// host program connected to its number), or -1. A run-time that keeps its
+// own positions acts through its statements: there, unless need_fd, the
+// descriptor is not looked for, and any unit its byte calls serve gives 0.
+int direct_descriptor(const HostUnits* h, int unit, bool need_fd) {
+  if (h == nullptr || unit < 0) return -1;
+  // A run-time that keeps its own positions acts directly on the units its
+  // byte calls serve, unless the library moved such a unit where the
+  // run-time could not follow and the program has not moved it since.
+  if (h->own_positions) {
+    Answer a = ask(unit);
+    if (!a.opened || !a.byte_io) return -1;
+    std::lock_guard<std::mutex> lock(units_mutex);
+    auto it = units.find(unit);
+    if (it != units.end() && it->second.host_behind && a.position == it->second.host_position) return -1;
+    if (!need_fd && host_streams.load(std::memory_order_acquire) == 0) return 0;
+  }
   if (host_streams.load(std::memory_order_acquire) != 0) {
     std::lock_guard<std::mutex> lock(units_mutex);
     auto it = units.find(unit);
@@ -279,7 +309,10 @@ void hand_back(int unit, Binding& b) {
   if (offset < 0) return;
   int whence = 0, status = 0;
   h->seek(&unit, &offset, &whence, &status);
-  if (h->own_positions) b.host_position = h->tell(&unit);
+  if (h->own_positions) {
+    b.host_position = h->tell(&unit);
+    b.host_behind = status != 0;
+  }
 }
 
 }  // namespace
@@ -344,7 +377,8 @@ int f_flushfile(int unit, std::int32_t* status) {
 
 void register_unit_callbacks(const UnitCallbacks* callbacks) {
   std::lock_guard<std::mutex> lock(registered_mutex);
-  bool complete = callbacks && callbacks->query && callbacks->flush && callbacks->seek;
+  bool complete = callbacks && callbacks->query && callbacks->flush && callbacks->seek && callbacks->getc &&
+                  callbacks->putc;
   registered = complete ? *callbacks : UnitCallbacks{};
   have_registered.store(complete, std::memory_order_release);
 }
@@ -377,8 +411,11 @@ int disconnect_unit(int unit) {
 
 // The run-time's byte calls drop what a formatted READ has read ahead
 // without giving it back; put at its own position first, the unit has
-// nothing read ahead.
-bool settle(const HostUnits* h, int unit) {
+// nothing read ahead. (A run-time that keeps its own positions reads and
+// writes bytes through its statements, which continue a record a READ
+// began.)
+bool settled(const HostUnits* h, int unit) {
+  if (h->own_positions) return true;
   std::int64_t pos = h->tell(&unit);
   if (pos < 0) return false;
   int whence = 0, status = 0;
@@ -388,31 +425,33 @@ bool settle(const HostUnits* h, int unit) {
 
 int direct_getc(int unit, char* byte) {
   const HostUnits* h = host_units();
-  if (h == nullptr || h->getc == nullptr || direct_descriptor(h, unit) < 0 || !settle(h, unit)) return kNotDirect;
+  if (h == nullptr || h->getc == nullptr || direct_descriptor(h, unit, false) < 0 || !settled(h, unit))
+    return kNotDirect;
   char c;
   return h->getc(&unit, &c, 1) == 0 ? (*byte = c, 0) : kNotDirect;
 }
 
 int direct_putc(int unit, char byte) {
   const HostUnits* h = host_units();
-  int fd = h && h->putc ? direct_descriptor(h, unit) : -1;
+  int fd = h && h->putc ? direct_descriptor(h, unit, !h->own_positions) : -1;
   if (fd < 0) return kNotDirect;
-  // The run-time takes the byte into its buffer whatever the unit's access:
-  // only a descriptor open for writing, and not for appending, goes direct.
-  if (!unit_files::writes_in_place(fd) || !settle(h, unit)) return kNotDirect;
+  // The run-time's call takes the byte into its buffer whatever the unit's
+  // access: only a descriptor open for writing, and not for appending, goes
+  // direct (a run-time acting through its statements checks for itself).
+  if (!h->own_positions && (!unit_files::writes_in_place(fd) || !settled(h, unit))) return kNotDirect;
   return h->putc(&unit, &byte, 1) == 0 ? 0 : kNotDirect;
 }
 
 std::int64_t direct_tell(int unit) {
   const HostUnits* h = host_units();
-  if (direct_descriptor(h, unit) < 0) return kNotDirect;
+  if (direct_descriptor(h, unit, false) < 0) return kNotDirect;
   std::int64_t pos = h->tell(&unit);
   return pos >= 0 ? pos : kNotDirect;
 }
 
 int direct_seek(int unit, std::int64_t position) {
   const HostUnits* h = host_units();
-  if (position < 0 || direct_descriptor(h, unit) < 0) return kNotDirect;
+  if (position < 0 || direct_descriptor(h, unit, false) < 0) return kNotDirect;
   int whence = 0, status = 0;
   h->seek(&unit, &position, &whence, &status);
   return status == 0 ? 0 : kNotDirect;
@@ -420,7 +459,7 @@ int direct_seek(int unit, std::int64_t position) {
 
 int flushed_descriptor(int unit) {
   const HostUnits* h = host_units();
-  int fd = direct_descriptor(h, unit);
+  int fd = direct_descriptor(h, unit, true);
   if (fd < 0) return kNotDirect;
   h->flush(&unit);
   return fd;
