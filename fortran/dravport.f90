@@ -583,8 +583,9 @@ module dravport
     module procedure getdrivesizeqqi8
   end interface getdrivesizeqq
 
-  ! The search handle in INTEGER(4) or INTEGER(8): -1 starts a search, -2
-  ! marks its end, -3 a search that could not start.
+  ! The search handle in INTEGER(4) or INTEGER(8) (GETFILEINFOQQI8, from
+  ! dravport_arrays): -1 starts a search, -2 marks its end, -3 a search that
+  ! could not start.
   interface getfileinfoqq
     module procedure getfileinfoqq
     module procedure getfileinfoqqi8
@@ -1443,23 +1444,6 @@ contains
     getfileinfoqq = c_getfileinfoqq(files, buffer, handle, len(files, c_size_t))
   end function getfileinfoqq
 
-  integer(4) function getfileinfoqqi8(files, buffer, handle)
-    character(len=*), intent(in) :: files
-    type(file_info), intent(inout) :: buffer
-    integer(8), intent(inout) :: handle
-    interface
-      integer(4) function c_getfileinfoqqi8(files, buffer, handle, files_len) &
-          bind(C, name='GETFILEINFOQQI8')
-        import :: c_size_t
-        character(len=1), intent(in) :: files(*)
-        type(*), intent(inout) :: buffer
-        integer(8), intent(inout) :: handle
-        integer(c_size_t), value :: files_len
-      end function c_getfileinfoqqi8
-    end interface
-    getfileinfoqqi8 = c_getfileinfoqqi8(files, buffer, handle, len(files, c_size_t))
-  end function getfileinfoqqi8
-
   ! ---- files: unit I/O and file status -----------------------------------
 
   subroutine flush(unit)
@@ -1758,18 +1742,7 @@ contains
   integer(c_intptr_t) function ieee_handler(action, exception, handler)
     character(len=*), intent(in) :: action, exception
     external :: handler
-    interface
-      integer(c_intptr_t) function c_ieee_handler(action, exception, handler, action_len, exception_len) &
-          bind(C, name='IEEE_HANDLER')
-        import :: c_size_t, c_funptr, c_intptr_t
-        character(len=1), intent(in) :: action(*), exception(*)
-        type(c_funptr), value :: handler
-        integer(c_size_t), value :: action_len
-        integer(c_size_t), value :: exception_len
-      end function c_ieee_handler
-    end interface
-    ieee_handler = c_ieee_handler(action, exception, c_funloc(handler), len(action, &
-        c_size_t), len(exception, c_size_t))
+    ieee_handler = ieee_handler_value(action, exception, transfer(c_funloc(handler), 0_c_intptr_t))
   end function ieee_handler
 
   integer(c_intptr_t) function ieee_handler_value(action, exception, handler)
@@ -1777,7 +1750,7 @@ contains
     integer(c_intptr_t), value, intent(in) :: handler
     interface
       integer(c_intptr_t) function c_ieee_handler_value(action, exception, handler, action_len, exception_len) &
-          bind(C, name='IEEE_HANDLER_VALUE')
+          bind(C, name='IEEE_HANDLER')
         import :: c_size_t, c_intptr_t
         character(len=1), intent(in) :: action(*), exception(*)
         integer(c_intptr_t), value, intent(in) :: handler

@@ -9,6 +9,7 @@ module dravport_arrays
   implicit none
   private
   public :: nls_locale, mbconvertmbtounicode, mbconvertunicodetomb, nlsenumcodepages, nlsenumlocales
+  public :: getfileinfoqqi8
 
   include 'nls_locale.inc'
 
@@ -49,4 +50,22 @@ contains
   end function described
 
   include 'dravport_arrays_procedures.inc'
+
+  ! A directory search with an INTEGER(8) handle (buffer: a file_info).
+  integer(4) function getfileinfoqqi8(files, buffer, handle)
+    character(len=*), intent(in) :: files
+    type(*), intent(inout) :: buffer
+    integer(8), intent(inout) :: handle
+    interface
+      integer(4) function c_getfileinfoqqi8(files, buffer, handle, files_len) &
+          bind(C, name='GETFILEINFOQQI8')
+        import :: c_size_t
+        character(len=1), intent(in) :: files(*)
+        type(*), intent(inout) :: buffer
+        integer(8), intent(inout) :: handle
+        integer(c_size_t), value :: files_len
+      end function c_getfileinfoqqi8
+    end interface
+    getfileinfoqqi8 = c_getfileinfoqqi8(files, buffer, handle, len(files, c_size_t))
+  end function getfileinfoqqi8
 end module dravport_arrays

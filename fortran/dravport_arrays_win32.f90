@@ -8,6 +8,7 @@ module dravport_arrays
   implicit none
   private
   public :: nls_locale, mbconvertmbtounicode, mbconvertunicodetomb, nlsenumcodepages, nlsenumlocales
+  public :: getfileinfoqqi8
 
   include 'nls_locale.inc'
 
@@ -49,4 +50,26 @@ contains
   end function described
 
   include 'dravport_arrays_procedures.inc'
+
+  ! A directory search with an INTEGER(8) handle (buffer: a file_info): the
+  ! handles of 32-bit Windows fit INTEGER(4), which GETFILEINFOQQ takes.
+  integer(4) function getfileinfoqqi8(files, buffer, handle)
+    character(len=*), intent(in) :: files
+    type(*), intent(inout) :: buffer
+    integer(8), intent(inout) :: handle
+    interface
+      integer(4) function c_getfileinfoqq(files, buffer, handle, files_len) &
+          bind(C, name='GETFILEINFOQQ')
+        import :: c_size_t
+        character(len=1), intent(in) :: files(*)
+        type(*), intent(inout) :: buffer
+        integer(4), intent(inout) :: handle
+        integer(c_size_t), value :: files_len
+      end function c_getfileinfoqq
+    end interface
+    integer(4) :: handle4
+    handle4 = int(handle, 4)
+    getfileinfoqqi8 = c_getfileinfoqq(files, buffer, handle4, len(files, c_size_t))
+    handle = handle4
+  end function getfileinfoqqi8
 end module dravport_arrays

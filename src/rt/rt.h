@@ -94,6 +94,11 @@ void register_unit_callbacks(const UnitCallbacks* callbacks);
 // Whether the units of the program's Fortran run-time can be found: its own
 // unit calls, or registered procedures.
 bool host_units_known();
+// Why f_locatefd finds no record for a unit that the run-time has open (a
+// run-time reached through registered procedures, whose unit's file its
+// name no longer leads to): a text for the reporter; null for a unit that
+// is simply not open.
+const char* unreachable_unit(int unit);
 
 // Connects a C stream of the host program to a unit number, ahead of any
 // unit of the host's Fortran run-time with that number; name is the file

@@ -385,6 +385,12 @@ void register_unit_callbacks(const UnitCallbacks* callbacks) {
 
 bool host_units_known() { return host_units() != nullptr; }
 
+const char* unreachable_unit(int unit) {
+  if (unit < 0 || host_units() != &kRegisteredUnits || !ask(unit).opened) return nullptr;
+  return "Logical unit is open, but its file cannot be reached: the name it was opened with no longer "
+         "leads to it";
+}
+
 int connect_unit(int unit, std::FILE* stream, const char* name) {
   if (unit < 0 || stream == nullptr) return 22;
   std::lock_guard<std::mutex> lock(units_mutex);
