@@ -9,7 +9,11 @@ end subroutine demo_fpu_on_trap
 subroutine demo_fpu()
   use dravport
   implicit none
-  external :: demo_fpu_on_trap
+  interface
+    subroutine demo_fpu_on_trap(sig, code)
+      integer(4), value :: sig, code
+    end subroutine demo_fpu_on_trap
+  end interface
   character(len=20) :: out
   real(8), volatile :: one, three, big, x
   real(8) :: up, down

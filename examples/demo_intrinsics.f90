@@ -2,6 +2,7 @@
 ! generators.
 subroutine demo_intrinsics()
   use dravport
+  use dravport_intrinsics
   implicit none
   real(8) :: x(3), y(3), r(3)
   integer(4) :: n, cond, i

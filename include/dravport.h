@@ -14,8 +14,8 @@
  *  - A CHARACTER function result comes as two leading arguments: the
  *    result's address and its length (size_t).
  *  - An omitted optional argument is a null pointer or the all-ones address
- *    (DRAVPORT_OMITTED); an omitted CHARACTER argument is a null pointer
- *    with length 0, or DRAVPORT_OMITTED with length (size_t)-1.
+ *    (DRAVPORT_OMITTED); an omitted CHARACTER argument is either of them
+ *    whatever its length argument holds.
  *  - Every Fortran-callable routine is also exported under its lower-case
  *    name with one trailing underscore (GETARG -> getarg_), the name that
  *    Fortran compilers on Linux call.
@@ -568,6 +568,23 @@ int32_t dravport_connect_unit(int32_t unit, void* stream, const char* name);
 /* Disconnects a stream connected with dravport_connect_unit; returns 0, or
  * 9 when no stream is connected to the unit. */
 int32_t dravport_disconnect_unit(int32_t unit);
+/* Hands the library procedures that reach the units of a Fortran run-time
+ * it cannot call itself (one linked into the program statically): the
+ * module dravport registers its own, compiled by the program's compiler,
+ * before its unit routines call the library. query(unit, opened, stream,
+ * name, position, name_len) tells whether the unit is open, whether it has
+ * unformatted stream access, its file's name (blank-padded) and its
+ * position in bytes from the start of the file (-1 unknown); flush(unit)
+ * writes out the run-time's buffer for it; seek(unit, position, status)
+ * puts it at a position; getc(unit, byte, status) and putc(unit, byte,
+ * status) read and write a byte through the run-time (stream units); status
+ * 0 when done. Used where the run-time's own unit calls are not found;
+ * NULLs forget them. */
+void dravport_register_units(void (*query)(const int32_t*, int32_t*, int32_t*, char*, int64_t*, size_t),
+                             void (*flush)(const int32_t*),
+                             void (*seek)(const int32_t*, const int64_t*, int32_t*),
+                             void (*getc)(const int32_t*, char*, int32_t*),
+                             void (*putc)(const int32_t*, const char*, int32_t*));
 
 /* Status of a file by name (trailing white space dropped; "/" and "\\"
  * both separate directories) into statb(1:11): device, serial number (low

@@ -8,6 +8,7 @@ LIBRARY_PACKAGES=(cmake ninja-build g++ gfortran pkg-config libicu-dev)
 # The tests and benchmarks on top of that.
 TEST_PACKAGES=(
   file binutils
+  flang-19                   # the Fortran programs built by LLVM flang too
   libgtest-dev libgmock-dev libbenchmark-dev
   faketime tzdata
   groff-base man-db          # the manual pages of the routine reference

@@ -70,9 +70,21 @@ if ((run_normal)); then
   cmake -S "$ROOT" -B "$USER_BUILD" -G Ninja --no-warn-unused-cli \
     -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
   cmake --build "$USER_BUILD" -j "$JOBS"
-  cmake -DBUILD_DIR="$USER_BUILD" -DWORK_DIR="$USER_BUILD/install_check" \
+  cmake -DBUILD_DIR="$USER_BUILD" -DWORK_DIR="$USER_BUILD/install_check" -DFORTRAN_COMPILER=gfortran \
     -P "$ROOT/tests/install_check.cmake"
   echo "   installed into $USER_BUILD/install_check/prefix; a C and a Fortran program built against it ran"
+
+  # The Fortran programs again with LLVM flang: the module, its library and
+  # the programs built by flang-new, the library itself by g++ as above.
+  FLANG_BUILD="$ROOT/build-flang"
+  echo "== flang-new-19: building the Fortran programs in $FLANG_BUILD"
+  cmake -S "$ROOT" -B "$FLANG_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_Fortran_COMPILER=flang-new-19 -DBUILD_TESTING=ON >/dev/null
+  mapfile -t fortran_programs < <(cd "$FLANG_BUILD" && ninja -t targets all |
+    sed -n 's/^\(tests\/f_[a-z0-9_]*\): .*/\1/p' | sort -u)
+  cmake --build "$FLANG_BUILD" -j "$JOBS" --target dravport dravport_fortran "${fortran_programs[@]}"
+  echo "== testing the Fortran programs built by flang-new-19"
+  (cd "$FLANG_BUILD" && ctest --output-on-failure -j "$JOBS" --timeout 300 -R '^fortran\.|^install')
 fi
 
 if ((run_sanitize)); then

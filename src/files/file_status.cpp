@@ -64,8 +64,10 @@ DRAVPORT_ENTRY std::int32_t FSTAT(const std::int32_t* unit, std::int32_t* statb)
   if (fd >= 0) {
     if (plat::_fstat(fd, &st) != 0) return plat::get_errno();
   } else {
-    // A unit that is not open gives descriptor 0: standard input's status.
+    // A unit that is not open gives descriptor 0: standard input's status;
+    // one open whose file cannot be reached gives EBADF.
     dravport::files::UnitAccess u(*unit);
+    if (!u.open() && dravport::files::report_unreachable(*unit)) return plat::kEBADF;
     if (plat::_fstat(u.descriptor(), &st) != 0) return plat::get_errno();
   }
   store_status(st, statb);

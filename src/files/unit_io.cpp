@@ -41,12 +41,27 @@ void store_terminal_name(char* name, charlen len, const char* text) {
 
 }  // namespace
 
+namespace dravport::files {
+
+void unit_not_open(std::int32_t unit) {
+  if (const char* why = rt::unreachable_unit(unit)) lib_err(kErrUnitNotOpen, why);
+  lib_err(kErrUnitNotOpen);
+}
+
+bool report_unreachable(std::int32_t unit) {
+  const char* why = rt::unreachable_unit(unit);
+  if (why) std::fprintf(stderr, "*** unit %d: %s\n", static_cast<int>(unit), why);
+  return why != nullptr;
+}
+
+}  // namespace dravport::files
+
 DRAVPORT_ENTRY std::int32_t FGETC(const std::int32_t* unit, char* ch, charlen ch_len) {
   // A zero-length variable has no first character to receive the byte.
   if (!present(unit) || !present(ch) || ch_len == 0) dravport::lib_err(dravport::kErrBadAddress);
   if (rt::direct_getc(*unit, ch) == 0) return 0;
   Unit u(*unit);
-  if (!u.open()) dravport::lib_err(dravport::kErrUnitNotOpen);
+  if (!u.open()) dravport::files::unit_not_open(*unit);
   int c = plat::fgetc(u.stream());
   if (c < 0) {
     // End of file sets no errno: -1 then, so that it never reads as a byte.
@@ -61,7 +76,7 @@ DRAVPORT_ENTRY std::int32_t FPUTC(const std::int32_t* unit, const char* ch, char
   if (!present(unit) || !present(ch) || ch_len == 0) dravport::lib_err(dravport::kErrBadAddress);
   if (rt::direct_putc(*unit, ch[0]) == 0) return 0;
   Unit u(*unit);
-  if (!u.open()) dravport::lib_err(dravport::kErrUnitNotOpen);
+  if (!u.open()) dravport::files::unit_not_open(*unit);
   if (plat::fputc(static_cast<unsigned char>(ch[0]), u.stream()) < 0) return plat::get_errno();
   return 0;
 }
@@ -70,7 +85,10 @@ DRAVPORT_ENTRY std::int32_t FLUSH(const std::int32_t* unit) {
   // A missing unit is a unit that is not open.
   if (!present(unit)) plat::exit(-1);
   Unit u(*unit);
-  if (!u.open()) plat::exit(-1);
+  if (!u.open()) {
+    dravport::files::report_unreachable(*unit);
+    plat::exit(-1);
+  }
   return plat::_commit(u.descriptor());
 }
 
@@ -89,7 +107,7 @@ DRAVPORT_ENTRY std::int32_t FSEEK(const std::int32_t* unit, const std::int32_t* 
       return static_cast<std::int32_t>(target);
   }
   Unit u(*unit);
-  if (!u.open()) dravport::lib_err(dravport::kErrUnitNotOpen);
+  if (!u.open()) dravport::files::unit_not_open(*unit);
   std::int32_t pos = plat::_lseek(u.descriptor(), *offset, *whence);
   if (pos == -1) dravport::lib_err(dravport::kErrSeek);
   return pos;
@@ -100,13 +118,17 @@ DRAVPORT_ENTRY std::int32_t FTELL(const std::int32_t* unit) {
   std::int64_t pos = rt::direct_tell(*unit);
   if (pos >= 0 && pos <= INT32_MAX) return static_cast<std::int32_t>(pos);
   Unit u(*unit);
-  if (!u.open()) return -1;
+  if (!u.open()) {
+    dravport::files::report_unreachable(*unit);
+    return -1;
+  }
   return plat::ftell(u.stream());
 }
 
 DRAVPORT_ENTRY std::int32_t GETPOS(const std::int32_t* unit) {
   Unit u(present(unit) ? *unit : -1);  // a missing unit is a unit that is not open
   if (!u.open()) {
+    if (present(unit)) dravport::files::report_unreachable(*unit);
     plat::set_errno(plat::kEINVAL);
     return -1;
   }
@@ -154,7 +176,9 @@ DRAVPORT_ENTRY void TTYNAM(char* name, const std::int32_t* unit, charlen name_le
 DRAVPORT_ENTRY std::int32_t COMMITQQ(const std::int32_t* unit) {
   if (!present(unit)) return 0;  // no unit to commit
   std::int32_t status = 0;
-  return rt::f_flushfile(*unit, &status) == 0 ? 1 : 0;
+  if (rt::f_flushfile(*unit, &status) == 0) return 1;
+  dravport::files::report_unreachable(*unit);
+  return 0;
 }
 
 DRAVPORT_ENTRY std::int32_t dravport_connect_unit(std::int32_t unit, void* stream, const char* name) {

@@ -12,6 +12,13 @@ namespace dravport::files {
 // destroyed: its C stream (null when the unit is not open; negative numbers
 // never name an open unit) and its C descriptor (0 when the unit is not
 // open, which is standard input's).
+// Ends the process for a unit that is not open (error 1002), saying why
+// where the program's run-time has it open but its file cannot be reached.
+[[noreturn]] void unit_not_open(std::int32_t unit);
+// Where the unit is open but its file cannot be reached, says so on
+// standard error; true then.
+bool report_unreachable(std::int32_t unit);
+
 class UnitAccess {
  public:
   explicit UnitAccess(std::int32_t number)

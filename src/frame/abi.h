@@ -4,9 +4,9 @@
 // argument also has a hidden length, passed by value after all visible
 // arguments (size_t: 64-bit on x86_64 Linux, 32-bit on 32-bit Windows).
 // An omitted optional argument arrives as a null address (what gfortran
-// passes) or as the all-ones address; an omitted CHARACTER argument is a
-// null address with length 0, or the all-ones address with the all-ones
-// length. Both forms mean "omitted".
+// passes) or as the all-ones address. An omitted CHARACTER argument is such
+// an address whatever its hidden length: gfortran passes length 0, other
+// compilers leave whatever the length's register held.
 #pragma once
 
 #include <cstddef>
@@ -45,11 +45,9 @@ inline bool present(const void* p) {
   return p != nullptr && reinterpret_cast<std::uintptr_t>(p) != kOmitted;
 }
 
-inline bool present_char(const void* p, charlen len) {
-  if (p == nullptr && len == 0) return false;
-  if (reinterpret_cast<std::uintptr_t>(p) == kOmitted && len == static_cast<charlen>(kOmitted)) return false;
-  return true;
-}
+// The hidden length says nothing about presence: a CHARACTER argument is
+// omitted exactly when its address is.
+inline bool present_char(const void* p, charlen /*len*/) { return present(p); }
 
 // Stores n bytes of text into a CHARACTER output of length len: the text is
 // cut at len, and the bytes after it are blanks. No terminating zero.

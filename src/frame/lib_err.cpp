@@ -35,9 +35,11 @@ const char* lib_err_text(std::int32_t code) {
   return kTexts[code - 1000];
 }
 
-void lib_err(std::int32_t code) {
+void lib_err(std::int32_t code) { lib_err(code, lib_err_text(code)); }
+
+void lib_err(std::int32_t code, const char* text) {
   plat::set_errno(code);
-  std::fprintf(stderr, "*** E - %d - %s\n", code, lib_err_text(code));
+  std::fprintf(stderr, "*** E - %d - %s\n", code, text);
   plat::exit(plat::get_errno());
 }
 

@@ -25,3 +25,11 @@ DRAVPORT_ENTRY std::int32_t get_file_handle(void* stream) {
 }
 
 DRAVPORT_ENTRY std::intptr_t get_file_name(const std::intptr_t* word) { return word ? *word : 0; }
+
+DRAVPORT_ENTRY void dravport_register_units(
+    void (*query)(const std::int32_t*, std::int32_t*, std::int32_t*, char*, std::int64_t*, std::size_t),
+    void (*flush)(const std::int32_t*), void (*seek)(const std::int32_t*, const std::int64_t*, std::int32_t*),
+    void (*getc)(const std::int32_t*, char*, std::int32_t*), void (*putc)(const std::int32_t*, const char*, std::int32_t*)) {
+  rt::UnitCallbacks c{query, flush, seek, getc, putc};
+  rt::register_unit_callbacks(&c);
+}

@@ -67,6 +67,39 @@ void f_releasefd(int unit);
 // The status cell is not read.
 int f_flushfile(int unit, std::int32_t* status);
 
+// Units of a Fortran run-time that the library cannot call by name (one
+// linked into the program statically, as flang's is): the module dravport,
+// compiled by the program's own compiler, hands over procedures of its own
+// that ask the run-time through Fortran statements. Used where the
+// run-time's own unit calls are not found.
+struct UnitCallbacks {
+  // Whether the unit is open (nonzero), whether it has unformatted stream
+  // access (nonzero), its file's name (blank-padded; blank for the
+  // preconnected units) and its position in bytes from the start of the
+  // file (-1 when the run-time does not say).
+  void (*query)(const std::int32_t* unit, std::int32_t* opened, std::int32_t* stream, char* name,
+                std::int64_t* position, std::size_t name_len);
+  // Writes out the run-time's buffered output for the unit.
+  void (*flush)(const std::int32_t* unit);
+  // Puts the unit at a position in bytes from the start of its file; *status
+  // 0 when done (stream access), nonzero where the run-time cannot.
+  void (*seek)(const std::int32_t* unit, const std::int64_t* position, std::int32_t* status);
+  // A byte read or written at the unit's position through the run-time's
+  // own buffer (units of unformatted stream access); *status 0 when done.
+  void (*getc)(const std::int32_t* unit, char* byte, std::int32_t* status);
+  void (*putc)(const std::int32_t* unit, const char* byte, std::int32_t* status);
+};
+// Takes the procedures (all five, or none: null forgets them).
+void register_unit_callbacks(const UnitCallbacks* callbacks);
+// Whether the units of the program's Fortran run-time can be found: its own
+// unit calls, or registered procedures.
+bool host_units_known();
+// Why f_locatefd finds no record for a unit that the run-time has open (a
+// run-time reached through registered procedures, whose unit's file its
+// name no longer leads to): a text for the reporter; null for a unit that
+// is simply not open.
+const char* unreachable_unit(int unit);
+
 // Connects a C stream of the host program to a unit number, ahead of any
 // unit of the host's Fortran run-time with that number; name is the file
 // name reported for it (copied; null: the name of the stream's file).

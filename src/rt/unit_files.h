@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <set>
 #include <string>
 
 namespace rt::unit_files {
@@ -40,8 +41,18 @@ bool writes_in_place(int fd);
 // descriptor's access; null on failure.
 std::FILE* open_duplicate(int fd, const Identity& id);
 
+// As open_duplicate, but on an opening of the file of its own, whose
+// position is independent of fd's (for run-times that keep fd's position in
+// mind); where the system cannot open one, a duplicate.
+std::FILE* open_separate(int fd, const Identity& id);
+
 // The name of the file open on a descriptor, as the system knows it.
 std::string path_of(int fd);
+
+// The lowest open descriptor on the named file (the same device and file)
+// that skip does not hold; -1 when none is, or where descriptors cannot be
+// listed.
+int find_descriptor(const std::string& path, const std::set<int>& skip);
 
 // The descriptor's position, or -1 where it cannot seek.
 std::int64_t position(int fd);

@@ -27,6 +27,7 @@
 #include <cerrno>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "platform/streams.h"
@@ -46,7 +47,100 @@ struct HostUnits {
   // file, an error or a unit that is not open); may be missing.
   int (*getc)(const int* unit, char* c, std::size_t c_len);
   int (*putc)(const int* unit, const char* c, std::size_t c_len);
+  // The run-time keeps each unit's position itself (reading and writing at
+  // it, whatever its descriptor's offset), and may be unable to take a
+  // position the library sets: registered procedures (see UnitCallbacks).
+  bool own_positions = false;
 };
+
+// The procedures a run-time's module registered, and the library's own
+// descriptors (its duplicates of units' descriptors), which a search by
+// file name must pass over.
+std::mutex registered_mutex;
+UnitCallbacks registered{};
+std::atomic<bool> have_registered{false};
+std::mutex own_fds_mutex;
+std::set<int> own_fds;
+
+UnitCallbacks registered_callbacks() {
+  std::lock_guard<std::mutex> lock(registered_mutex);
+  return registered;
+}
+
+// The run-time's answer for a unit: open or not, its file's name, its
+// position.
+struct Answer {
+  bool opened = false;
+  bool byte_io = false;  // the run-time's byte calls serve the unit
+  std::string name;
+  std::int64_t position = -1;
+};
+
+Answer ask(int unit) {
+  Answer a;
+  UnitCallbacks c = registered_callbacks();
+  if (c.query == nullptr) return a;
+  std::int32_t u = unit, opened = 0, stream = 0;
+  std::string name(4096, ' ');
+  c.query(&u, &opened, &stream, name.data(), &a.position, name.size());
+  a.opened = opened != 0;
+  a.byte_io = stream != 0;
+  name.erase(name.find_last_not_of(' ') + 1);
+  a.name = std::move(name);
+  return a;
+}
+
+int registered_descriptor(const int* unit) {
+  Answer a = ask(*unit);
+  if (!a.opened) return -1;
+  if (a.name.empty()) {
+    // The preconnected units have no name: standard input, output, error.
+    switch (*unit) {
+      case 5: return 0;
+      case 6: return 1;
+      case 0: return 2;
+      default: return -1;
+    }
+  }
+  std::set<int> skip;
+  {
+    std::lock_guard<std::mutex> lock(own_fds_mutex);
+    skip = own_fds;
+  }
+  return unit_files::find_descriptor(a.name, skip);
+}
+
+void registered_flush(const int* unit) {
+  UnitCallbacks c = registered_callbacks();
+  std::int32_t u = *unit;
+  if (c.flush) c.flush(&u);
+}
+
+std::int64_t registered_tell(const int* unit) { return ask(*unit).position; }
+
+void registered_seek(const int* unit, const std::int64_t* offset, const int* /*whence: 0*/, int* status) {
+  UnitCallbacks c = registered_callbacks();
+  std::int32_t u = *unit, st = 1;
+  if (c.seek) c.seek(&u, offset, &st);
+  *status = st;
+}
+
+int registered_getc(const int* unit, char* byte, std::size_t /*byte_len: 1*/) {
+  UnitCallbacks c = registered_callbacks();
+  std::int32_t u = *unit, st = 1;
+  if (c.getc) c.getc(&u, byte, &st);
+  return st == 0 ? 0 : -1;
+}
+
+int registered_putc(const int* unit, const char* byte, std::size_t /*byte_len: 1*/) {
+  UnitCallbacks c = registered_callbacks();
+  std::int32_t u = *unit, st = 1;
+  if (c.putc) c.putc(&u, byte, &st);
+  return st == 0 ? 0 : -1;
+}
+
+const HostUnits kRegisteredUnits{registered_descriptor, registered_flush, registered_tell, registered_seek,
+                                 registered_getc, registered_putc, true};
 
 const HostUnits* host_units() {
   static HostUnits found{};
@@ -66,7 +160,8 @@ const HostUnits* host_units() {
       have = true;  // a run-time loaded later is looked for on the next call
     }
   }
-  return have ? &found : nullptr;
+  if (have) return &found;
+  return have_registered.load(std::memory_order_acquire) ? &kRegisteredUnits : nullptr;
 }
 
 enum class Owner { host_program, fortran_runtime };
@@ -88,6 +183,12 @@ struct Binding {
   // redirected to a file that already held data). Such a unit follows the
   // descriptor, and the run-time's position is left alone.
   bool output_only = false;
+  // Run-times that keep their own positions: where the run-time stood when
+  // the library last handed the unit back (-1: not yet).
+  std::int64_t host_position = -1;
+  // Whether the run-time could not take that position: the library's own
+  // stream is then ahead of it, until the program moves the unit.
+  bool host_behind = false;
 };
 
 std::mutex units_mutex;
@@ -98,9 +199,22 @@ std::atomic<int> host_streams{0};
 
 // The run-time's descriptor for a unit the direct calls may act on (one of
 // the run-time's, on neither standard output nor error, no C stream of the
-// host program connected to its number), or -1.
-int direct_descriptor(const HostUnits* h, int unit) {
+// host program connected to its number), or -1. A run-time that keeps its
+// own positions acts through its statements: there, unless need_fd, the
+// descriptor is not looked for, and any unit its byte calls serve gives 0.
+int direct_descriptor(const HostUnits* h, int unit, bool need_fd) {
   if (h == nullptr || unit < 0) return -1;
+  // A run-time that keeps its own positions acts directly on the units its
+  // byte calls serve, unless the library moved such a unit where the
+  // run-time could not follow and the program has not moved it since.
+  if (h->own_positions) {
+    Answer a = ask(unit);
+    if (!a.opened || !a.byte_io) return -1;
+    std::lock_guard<std::mutex> lock(units_mutex);
+    auto it = units.find(unit);
+    if (it != units.end() && it->second.host_behind && a.position == it->second.host_position) return -1;
+    if (!need_fd && host_streams.load(std::memory_order_acquire) == 0) return 0;
+  }
   if (host_streams.load(std::memory_order_acquire) != 0) {
     std::lock_guard<std::mutex> lock(units_mutex);
     auto it = units.find(unit);
@@ -117,7 +231,13 @@ void set_record(Binding& b, int descriptor) {
 }
 
 void drop(std::map<int, Binding>::iterator it) {
-  if (it->second.owner == Owner::fortran_runtime && it->second.stream) std::fclose(it->second.stream);
+  if (it->second.owner == Owner::fortran_runtime && it->second.stream) {
+    {
+      std::lock_guard<std::mutex> lock(own_fds_mutex);
+      own_fds.erase(it->second.record.descriptor);
+    }
+    std::fclose(it->second.stream);
+  }
   if (it->second.owner == Owner::host_program) host_streams.fetch_sub(1, std::memory_order_release);
   units.erase(it);
 }
@@ -142,7 +262,9 @@ Binding* take_runtime_unit(int unit) {
   }
   if (it == units.end()) {
     bool seekable = unit_files::position(fd) >= 0;
-    std::FILE* stream = unit_files::open_duplicate(fd, id);
+    // A run-time that keeps its own positions keeps the descriptor's in
+    // mind too: the library's stream gets an opening of its own.
+    std::FILE* stream = h->own_positions ? unit_files::open_separate(fd, id) : unit_files::open_duplicate(fd, id);
     if (stream == nullptr) return nullptr;
     Binding b;
     b.owner = Owner::fortran_runtime;
@@ -154,11 +276,23 @@ Binding* take_runtime_unit(int unit) {
     b.output_only = unit_files::write_only(id) || fd == 1 || fd == 2;
     it = units.emplace(unit, std::move(b)).first;
     set_record(it->second, plat::_fileno(stream));
+    std::lock_guard<std::mutex> lock(own_fds_mutex);
+    own_fds.insert(it->second.record.descriptor);
   }
   Binding& b = it->second;
   h->flush(&unit);
   if (b.seekable) {
-    std::int64_t pos = b.output_only ? unit_files::position(fd) : h->tell(&unit);
+    std::int64_t pos;
+    if (h->own_positions) {
+      // Where the run-time could not take the library's last position (a
+      // sequential unit), it still stands where it stood then: the
+      // library's descriptor keeps its place until the program's own READ
+      // or WRITE moves the unit.
+      pos = h->tell(&unit);
+      if (pos == b.host_position) pos = unit_files::position(b.record.descriptor);
+    } else {
+      pos = b.output_only ? unit_files::position(fd) : h->tell(&unit);
+    }
     if (pos >= 0) unit_files::set_stream_position(b.stream, pos);
   } else {
     std::clearerr(b.stream);
@@ -167,14 +301,18 @@ Binding* take_runtime_unit(int unit) {
 }
 
 // Gives the run-time the position the library's routines left the unit at.
-void hand_back(int unit, const Binding& b) {
+void hand_back(int unit, Binding& b) {
   const HostUnits* h = host_units();
-  if (h == nullptr || !b.seekable || b.output_only) return;
+  if (h == nullptr || !b.seekable || (b.output_only && !h->own_positions)) return;
   // The stream is unbuffered: its descriptor's position is the unit's.
   std::int64_t offset = unit_files::position(b.record.descriptor);
   if (offset < 0) return;
   int whence = 0, status = 0;
   h->seek(&unit, &offset, &whence, &status);
+  if (h->own_positions) {
+    b.host_position = h->tell(&unit);
+    b.host_behind = status != 0;
+  }
 }
 
 }  // namespace
@@ -237,6 +375,22 @@ int f_flushfile(int unit, std::int32_t* status) {
   return 0;
 }
 
+void register_unit_callbacks(const UnitCallbacks* callbacks) {
+  std::lock_guard<std::mutex> lock(registered_mutex);
+  bool complete = callbacks && callbacks->query && callbacks->flush && callbacks->seek && callbacks->getc &&
+                  callbacks->putc;
+  registered = complete ? *callbacks : UnitCallbacks{};
+  have_registered.store(complete, std::memory_order_release);
+}
+
+bool host_units_known() { return host_units() != nullptr; }
+
+const char* unreachable_unit(int unit) {
+  if (unit < 0 || host_units() != &kRegisteredUnits || !ask(unit).opened) return nullptr;
+  return "Logical unit is open, but its file cannot be reached: the name it was opened with no longer "
+         "leads to it";
+}
+
 int connect_unit(int unit, std::FILE* stream, const char* name) {
   if (unit < 0 || stream == nullptr) return 22;
   std::lock_guard<std::mutex> lock(units_mutex);
@@ -263,8 +417,11 @@ int disconnect_unit(int unit) {
 
 // The run-time's byte calls drop what a formatted READ has read ahead
 // without giving it back; put at its own position first, the unit has
-// nothing read ahead.
-bool settle(const HostUnits* h, int unit) {
+// nothing read ahead. (A run-time that keeps its own positions reads and
+// writes bytes through its statements, which continue a record a READ
+// began.)
+bool settled(const HostUnits* h, int unit) {
+  if (h->own_positions) return true;
   std::int64_t pos = h->tell(&unit);
   if (pos < 0) return false;
   int whence = 0, status = 0;
@@ -274,31 +431,33 @@ bool settle(const HostUnits* h, int unit) {
 
 int direct_getc(int unit, char* byte) {
   const HostUnits* h = host_units();
-  if (h == nullptr || h->getc == nullptr || direct_descriptor(h, unit) < 0 || !settle(h, unit)) return kNotDirect;
+  if (h == nullptr || h->getc == nullptr || direct_descriptor(h, unit, false) < 0 || !settled(h, unit))
+    return kNotDirect;
   char c;
   return h->getc(&unit, &c, 1) == 0 ? (*byte = c, 0) : kNotDirect;
 }
 
 int direct_putc(int unit, char byte) {
   const HostUnits* h = host_units();
-  int fd = h && h->putc ? direct_descriptor(h, unit) : -1;
+  int fd = h && h->putc ? direct_descriptor(h, unit, !h->own_positions) : -1;
   if (fd < 0) return kNotDirect;
-  // The run-time takes the byte into its buffer whatever the unit's access:
-  // only a descriptor open for writing, and not for appending, goes direct.
-  if (!unit_files::writes_in_place(fd) || !settle(h, unit)) return kNotDirect;
+  // The run-time's call takes the byte into its buffer whatever the unit's
+  // access: only a descriptor open for writing, and not for appending, goes
+  // direct (a run-time acting through its statements checks for itself).
+  if (!h->own_positions && (!unit_files::writes_in_place(fd) || !settled(h, unit))) return kNotDirect;
   return h->putc(&unit, &byte, 1) == 0 ? 0 : kNotDirect;
 }
 
 std::int64_t direct_tell(int unit) {
   const HostUnits* h = host_units();
-  if (direct_descriptor(h, unit) < 0) return kNotDirect;
+  if (direct_descriptor(h, unit, false) < 0) return kNotDirect;
   std::int64_t pos = h->tell(&unit);
   return pos >= 0 ? pos : kNotDirect;
 }
 
 int direct_seek(int unit, std::int64_t position) {
   const HostUnits* h = host_units();
-  if (position < 0 || direct_descriptor(h, unit) < 0) return kNotDirect;
+  if (position < 0 || direct_descriptor(h, unit, false) < 0) return kNotDirect;
   int whence = 0, status = 0;
   h->seek(&unit, &position, &whence, &status);
   return status == 0 ? 0 : kNotDirect;
@@ -306,7 +465,7 @@ int direct_seek(int unit, std::int64_t position) {
 
 int flushed_descriptor(int unit) {
   const HostUnits* h = host_units();
-  int fd = direct_descriptor(h, unit);
+  int fd = direct_descriptor(h, unit, true);
   if (fd < 0) return kNotDirect;
   h->flush(&unit);
   return fd;

@@ -6,7 +6,7 @@ dravport_fortran_test(NAME console_utilities SOURCE ${dir}/console.f90
 # The keyboard routines from Fortran need a terminal: the unit tests run
 # this program on pseudo-terminals of their own.
 add_executable(f_console_keys ${dir}/console_keys.f90)
-target_link_libraries(f_console_keys PRIVATE dravport)
+target_link_libraries(f_console_keys PRIVATE ${DRAVPORT_FORTRAN_LIBS})
 add_dependencies(f_console_keys dravport_fortran)
 target_include_directories(f_console_keys PRIVATE ${DRAVPORT_MODULE_DIR})
 set_target_properties(f_console_keys PROPERTIES LINKER_LANGUAGE Fortran)

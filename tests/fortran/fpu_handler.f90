@@ -10,7 +10,11 @@ end subroutine on_trap
 program fpu_handler
   use dravport
   implicit none
-  external :: on_trap
+  interface
+    subroutine on_trap(sig, code)
+      integer(4), value :: sig, code
+    end subroutine on_trap
+  end interface
   integer(8) :: old
   real(8), volatile :: big, x
 

@@ -11,3 +11,7 @@ dravport_fortran_test(NAME args_none PROGRAM f_args
 # 1001 as an exit status: Linux keeps its low 8 bits, 233.
 dravport_fortran_test(NAME reporter SOURCE ${dir}/reporter.f90
   EXPECT_RC 233 EXPECT_STDOUT ${dir}/reporter.stdout EXPECT_STDERR ${dir}/reporter.stderr)
+# Calls through the module while the compiler's run-time has routines of the
+# same names linked in.
+dravport_fortran_test(NAME clash SOURCE ${dir}/clash.f90 EXPECT_STDOUT ${dir}/clash.stdout
+  EXPECT_STDERR ${dir}/clash.stderr)

@@ -5,3 +5,6 @@ dravport_fortran_test(NAME intrinsics SOURCE ${dir}/intrinsics.f90
 # 1007 as an exit status: Linux keeps its low 8 bits, 239.
 dravport_fortran_test(NAME intrinsics_badflag SOURCE ${dir}/intrinsics_badflag.f90
   EXPECT_RC 239 EXPECT_STDOUT ${dir}/intrinsics_badflag.stdout EXPECT_STDERR ${dir}/intrinsics_badflag.stderr)
+# The standard names under "use dravport": the compiler's meaning and kinds.
+dravport_fortran_test(NAME standard_names SOURCE ${dir}/standard_names.f90
+  EXPECT_STDOUT ${dir}/standard_names.stdout)

@@ -2,6 +2,7 @@
 ! routines and both generators, called from Fortran through the module.
 program intrinsics
   use dravport
+  use dravport_intrinsics
   implicit none
   integer(4) :: i, n, cond
   integer(2) :: h, h2

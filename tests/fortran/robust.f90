@@ -11,7 +11,11 @@ end subroutine on_trap
 program robust
   use dravport
   implicit none
-  external :: on_trap
+  interface
+    subroutine on_trap(sig, code)
+      integer(4), value :: sig, code
+    end subroutine on_trap
+  end interface
   character(len=2000) :: path
   character(len=1) :: drive, tiny
   character(len=2) :: dir, name, ext

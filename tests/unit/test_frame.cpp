@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 
 #include "dravport.h"
 #include "frame/abi.h"
 #include "platform/errors.h"
+#include "nls_test_env.h"
 #include "rt/rt.h"
 #include "support/child.h"
+#include "test_files_fixture.h"
 
 using testing_support::run_in_child;
 
@@ -175,6 +178,64 @@ TEST(Abi, OmittedArgumentsInBothForms) {
   EXPECT_TRUE(present_char(&c, 0));
   EXPECT_FALSE(present_char(nullptr, 0));
   EXPECT_FALSE(present_char(DRAVPORT_OMITTED, static_cast<charlen>(-1)));
+}
+
+// Every routine with optional CHARACTER arguments takes an omitted one as
+// omitted whatever its hidden length holds (compilers other than gfortran
+// leave garbage there). Each case prints what the routine did with the
+// argument at the given address and length; run in a child, so that a
+// write through the null address shows as a failure of its own.
+TEST(Abi, OmittedCharacterArgumentsWhateverTheirLength) {
+  using dravport::abi::charlen;
+  struct Case {
+    const char* routine;
+    std::function<void(char* omitted, charlen len)> call;
+    const char* expected;
+  };
+  files_test::TempTree tree;
+  tree.file("here/found.txt");
+  const std::string here = tree.path("here");
+  const Case cases[] = {
+      {"NLSSETLOCALE country", [](char* omitted, charlen len) {
+         nls_test::start_in_user_locale();
+         std::printf("%d ", NLSSETLOCALE("Japanese", omitted, nullptr, 8, len));
+         std::printf("%s", nls_test::current().language.c_str());
+       }, "0 Japanese"},
+      {"NLSGETLOCALE language", [](char* omitted, charlen len) {
+         nls_test::start_in_user_locale();
+         std::string country(6, '#');
+         std::int32_t cp = -1;
+         NLSGETLOCALE(omitted, country.data(), &cp, len, country.size());
+         std::printf("%s %d", country.c_str(), cp);
+       }, "###### -1"},
+      {"NLSGETLOCALE country", [](char* omitted, charlen len) {
+         nls_test::start_in_user_locale();
+         NLSSETLOCALE("German", nullptr, nullptr, 6, 0);
+         std::string language(8, '#');
+         std::int32_t cp = -1;
+         NLSGETLOCALE(language.data(), omitted, &cp, language.size(), len);
+         std::printf("%s %d", language.c_str(), cp);
+       }, "German   -1"},
+      {"FINDFILEQQ varname", [&here](char* omitted, charlen len) {
+         files_test::InDirectory in(here);
+         std::string out(60, '#');
+         std::int32_t n = FINDFILEQQ("found.txt", omitted, out.data(), 9, len, out.size());
+         out.erase(out.find_last_not_of(' ') + 1);
+         if (n == static_cast<std::int32_t>(out.size()) && out == here + "/found.txt") std::printf("found");
+         else std::printf("%d %s", n, out.c_str());
+       }, "found"},
+  };
+  const charlen lengths[] = {0, 70, static_cast<charlen>(-1)};
+  for (const Case& c : cases) {
+    for (char* omitted : {static_cast<char*>(nullptr), static_cast<char*>(DRAVPORT_OMITTED)}) {
+      for (charlen len : lengths) {
+        auto r = run_in_child([&] { c.call(omitted, len); });
+        SCOPED_TRACE(std::string(c.routine) + (omitted ? " all-ones" : " null") + " length " + std::to_string(len));
+        EXPECT_TRUE(r.exited) << "signal " << r.signal;
+        EXPECT_EQ(r.out, c.expected);
+      }
+    }
+  }
 }
 
 TEST(Abi, StoresCutOrFilledText) {

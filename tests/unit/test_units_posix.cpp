@@ -1,12 +1,17 @@
 // Units on a pseudo-terminal made by the test: ISATTY says so, TTYNAM and
 // dravport_ttyname name its device, and a unit that is not open answers for
 // standard input. (Windows names no terminal device but the console, which
-// Wine does not give a test.)
+// Wine does not give a test.) Units of a run-time reached through
+// registered procedures, found through /proc/self/fd.
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "dravport.h"
@@ -46,4 +51,68 @@ TEST(Units, IsattyAndTtynamOnAPseudoTerminal) {
   dravport_disconnect_unit(42);
   std::fclose(term);
   close(master);
+}
+
+namespace {
+
+// A Fortran run-time reached through registered procedures, as the module
+// registers them for flang: unit 7 open on fake_file, of formatted
+// sequential access (its byte calls serve no unit here, and it cannot be
+// positioned), standing at fake_position.
+std::string fake_file;
+const std::int64_t fake_position = 0;
+void fake_query(const std::int32_t* unit, std::int32_t* opened, std::int32_t* byte_io, char* name,
+                std::int64_t* position, std::size_t name_len) {
+  *opened = *unit == 7;
+  *byte_io = 0;
+  std::memset(name, ' ', name_len);
+  std::memcpy(name, fake_file.data(), std::min(name_len, fake_file.size()));
+  *position = fake_position;
+}
+void fake_flush(const std::int32_t*) {}
+void fake_seek(const std::int32_t*, const std::int64_t*, std::int32_t* status) { *status = 1; }
+void fake_getc(const std::int32_t*, char*, std::int32_t* status) { *status = 1; }
+void fake_putc(const std::int32_t*, const char*, std::int32_t* status) { *status = 1; }
+
+void register_fake(const std::string& file) {
+  fake_file = file;
+  dravport_register_units(fake_query, fake_flush, fake_seek, fake_getc, fake_putc);
+}
+
+}  // namespace
+
+// The unit's descriptor is found through its file's name; where the
+// run-time cannot take the library's position, the library keeps its place
+// between calls; where the name leads nowhere any more, every routine says
+// so (no "not open", no other file's status).
+TEST(Units, RegisteredRunTime) {
+  char path[] = "/tmp/dravport_registered_XXXXXX";
+  int fd = mkstemp(path);  // the run-time's own descriptor of the unit
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "abc", 3), 3);
+  const std::int32_t unit = 7;
+  auto r = run_in_child([&] {
+    register_fake(path);
+    char a = '#', b = '#';
+    std::int32_t ra = FGETC(&unit, &a, 1), rb = FGETC(&unit, &b, 1);
+    std::printf("%d%c %d%c %d %d", ra, a, rb, b, FTELL(&unit), GETPOS(&unit));
+  });
+  EXPECT_EQ(r.out, "0a 0b 2 2");
+
+  const std::string why =
+      "Logical unit is open, but its file cannot be reached: the name it was opened with no longer leads to it";
+  r = run_in_child([&] {
+    register_fake(std::string(path) + ".gone");
+    std::int32_t statb[13];
+    std::printf("%d %d ", FTELL(&unit), FSTAT(&unit, statb));
+    std::fflush(stdout);
+    char c;
+    FGETC(&unit, &c, 1);
+  });
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.status, 1002 & 0xFF);
+  EXPECT_EQ(r.out, "-1 9 ");
+  EXPECT_EQ(r.err, "*** unit 7: " + why + "\n*** unit 7: " + why + "\n*** E - 1002 - " + why + "\n");
+  close(fd);
+  unlink(path);
 }

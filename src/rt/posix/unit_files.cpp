@@ -1,6 +1,7 @@
 // Descriptors, files and streams of units on Linux.
 #include "rt/unit_files.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace rt::unit_files {
 
@@ -41,18 +43,36 @@ const char* mode_for(int flags) {
     default: return append ? "a+" : "r+";
   }
 }
-}  // namespace
-
-std::FILE* open_duplicate(int fd, const Identity& id) {
-  int mine = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+// An unbuffered stream on a descriptor of the library's own (closed on
+// failure).
+std::FILE* unbuffered_stream(int mine, int access) {
   if (mine < 0) return nullptr;
-  std::FILE* stream = fdopen(mine, mode_for(id.access));
+  std::FILE* stream = fdopen(mine, mode_for(access));
   if (stream == nullptr) {
     close(mine);
     return nullptr;
   }
   std::setvbuf(stream, nullptr, _IONBF, 0);
   return stream;
+}
+}  // namespace
+
+std::FILE* open_duplicate(int fd, const Identity& id) {
+  return unbuffered_stream(fcntl(fd, F_DUPFD_CLOEXEC, 3), id.access);
+}
+
+std::FILE* open_separate(int fd, const Identity& id) {
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  int mine = open(link, (id.access & (O_ACCMODE | O_APPEND)) | O_CLOEXEC);
+  if (mine < 0) return open_duplicate(fd, id);
+  if (mine < 3) {
+    // Never on a standard descriptor the process may open later.
+    int moved = fcntl(mine, F_DUPFD_CLOEXEC, 3);
+    close(mine);
+    mine = moved;
+  }
+  return unbuffered_stream(mine, id.access);
 }
 
 std::string path_of(int fd) {
@@ -62,6 +82,25 @@ std::string path_of(int fd) {
   ssize_t n = readlink(link, target, sizeof target - 1);
   if (n < 0) return {};
   return std::string(target, static_cast<std::size_t>(n));
+}
+
+int find_descriptor(const std::string& path, const std::set<int>& skip) {
+  struct stat want;
+  if (path.empty() || stat(path.c_str(), &want) != 0) return -1;
+  DIR* dir = opendir("/proc/self/fd");
+  if (dir == nullptr) return -1;
+  int found = -1;
+  while (dirent* e = readdir(dir)) {
+    char* end = nullptr;
+    long fd = std::strtol(e->d_name, &end, 10);
+    if (end == e->d_name || *end != '\0' || fd == dirfd(dir) || skip.count(static_cast<int>(fd))) continue;
+    struct stat st;
+    if (fstat(static_cast<int>(fd), &st) == 0 && st.st_dev == want.st_dev && st.st_ino == want.st_ino &&
+        (found < 0 || fd < found))
+      found = static_cast<int>(fd);
+  }
+  closedir(dir);
+  return found;
 }
 
 std::int64_t position(int fd) { return lseek(fd, 0, SEEK_CUR); }

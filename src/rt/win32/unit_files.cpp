@@ -94,4 +94,9 @@ int commit(int fd) {
   return ::_commit(fd) == 0 ? 0 : errno;
 }
 
+std::FILE* open_separate(int fd, const Identity& id) { return open_duplicate(fd, id); }
+
+// The units of the tool chain's run-time are found through its own calls.
+int find_descriptor(const std::string&, const std::set<int>&) { return -1; }
+
 }  // namespace rt::unit_files
