@@ -12,6 +12,7 @@
 #include "files/f90_e6utils.h"
 #include "frame/abi.h"
 #include "platform/environment.h"
+#include "platform/error_map.h"
 #include "platform/errors.h"
 #include "platform/filesystem.h"
 
@@ -119,7 +120,7 @@ std::int32_t on_trimmed_name(const char* dir, charlen len, bool (*call)(const ch
   plat::set_errno(0);
   bool ok = call(name);
   std::free(name);
-  if (!ok) files::map_win32_error();
+  if (!ok) plat::set_errno_from_last_error();
   return ok ? 1 : 0;
 }
 
@@ -131,7 +132,7 @@ DRAVPORT_ENTRY std::int32_t ACCESS(const char* name, const char* mode, charlen n
                                    charlen mode_len) {
   if (name == nullptr || mode == nullptr || name_len < 1 || mode_len < 1) {
     plat::set_errno(plat::kENOENT);
-    return 2;
+    return plat::kENOENT;
   }
   int mask = 0;
   bool execute = false;
@@ -144,16 +145,16 @@ DRAVPORT_ENTRY std::int32_t ACCESS(const char* name, const char* mode, charlen n
         execute = true;
         break;
       case ' ': break;
-      default: plat::set_errno(plat::kEINVAL); return 22;
+      default: plat::set_errno(plat::kEINVAL); return plat::kEINVAL;
     }
   }
   char* copy = whole_copy(name, name_len);
-  if (copy == nullptr) return 12;
+  if (copy == nullptr) return plat::kENOMEM;
   // The file is tested by its own name; the lower-cased name serves only
   // the test of the executable extensions.
   std::int32_t result = 0;
   if (plat::_access(copy, mask) == -1) {
-    result = plat::get_errno() == plat::kEACCES ? 13 : 2;
+    result = plat::get_errno() == plat::kEACCES ? plat::kEACCES : plat::kENOENT;
   } else if (execute) {
     for (char* p = copy; *p; ++p) *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
     static const char* const kExtensions[] = {".com", ".exe", ".bat", ".cmd", ".csh", ".ksh", ".pl"};
@@ -161,7 +162,7 @@ DRAVPORT_ENTRY std::int32_t ACCESS(const char* name, const char* mode, charlen n
     for (const char* ext : kExtensions) found = found || std::strstr(copy, ext) != nullptr;
     if (!found) {
       plat::set_errno(plat::kEACCES);
-      result = 13;
+      result = plat::kEACCES;
     }
   }
   std::free(copy);
@@ -199,12 +200,12 @@ DRAVPORT_ENTRY std::int32_t CHANGEDIRQQ(const char* dir, charlen len) {
   std::int32_t result = 0;
   char current[plat::kMaxPath];
   if (!plat::SetCurrentDirectoryA(name)) {
-    files::map_win32_error();
+    plat::set_errno_from_last_error();
   } else if (std::uint32_t n = plat::GetCurrentDirectoryA(sizeof current, current);
              n == 0 || n >= sizeof current) {
     // Changed, but the new directory does not fit the buffer.
     if (n != 0) plat::SetLastError(plat::kErrorFilenameExcedRange);
-    files::map_win32_error();
+    plat::set_errno_from_last_error();
   } else if (is_sep(current[0]) && current[1] == current[0]) {
     result = 1;  // a network name: no drive to remember it for
   } else if (char letter = drive_letter_of(current); letter == 0) {
@@ -214,7 +215,7 @@ DRAVPORT_ENTRY std::int32_t CHANGEDIRQQ(const char* dir, charlen len) {
     if (plat::SetEnvironmentVariableA(variable, current))
       result = 1;
     else
-      files::map_win32_error();
+      plat::set_errno_from_last_error();
   }
   std::free(name);
   return result;
@@ -233,7 +234,7 @@ DRAVPORT_ENTRY std::int32_t CHANGEDRIVEQQ(const char* drive, charlen len) {
   }
   char name[] = {letter, ':', '\0'};
   if (!plat::SetCurrentDirectoryA(name)) {
-    files::map_win32_error();
+    plat::set_errno_from_last_error();
     return 0;
   }
   return 1;
@@ -256,7 +257,7 @@ DRAVPORT_ENTRY std::int32_t GETDRIVEDIRQQ(char* drivedir, charlen len) {
   unsigned char first = len ? static_cast<unsigned char>(drivedir[0]) : 0;
   if (first == ' ') {
     result = plat::GetCurrentDirectoryA(size, work);
-    if (result == 0) files::map_win32_error();
+    if (result == 0) plat::set_errno_from_last_error();
   } else if (std::isalpha(first)) {
     char root[] = {upper(static_cast<char>(first)), ':', '\\', '.', '\0'};
     std::uint32_t type = plat::GetDriveTypeA(root);
@@ -265,7 +266,7 @@ DRAVPORT_ENTRY std::int32_t GETDRIVEDIRQQ(char* drivedir, charlen len) {
     } else {
       char current[] = {root[0], ':', '.', '\0'};
       result = plat::GetFullPathNameA(current, size, work, nullptr);
-      if (result == 0) files::map_win32_error();
+      if (result == 0) plat::set_errno_from_last_error();
     }
   } else {
     plat::set_errno(plat::kEINVAL);

@@ -1,5 +1,5 @@
 // Helpers that every file-system, environment and process routine uses:
-// CHARACTER arguments in and out, and the last Win32 error as errno.
+// CHARACTER arguments in and out.
 #pragma once
 
 #include <cstddef>
@@ -18,11 +18,5 @@ char* trim_to_cstring(const char* text, std::size_t length);
 // errno 22) for a null destination.
 std::size_t copy_to_fortran(char* dest, const char* source, std::size_t dest_length,
                             std::size_t source_length);
-
-// Sets errno from the calling thread's Win32 last error.
-void map_win32_error();
-
-// The errno value for a Win32 error code, as map_win32_error sets it.
-int errno_for_win32_error(unsigned long code);
 
 }  // namespace dravport::files

@@ -8,6 +8,7 @@
 #include "dravport.h"
 #include "files/f90_e6utils.h"
 #include "frame/abi.h"
+#include "platform/error_map.h"
 #include "platform/errors.h"
 #include "platform/filesystem.h"
 
@@ -79,7 +80,7 @@ DRAVPORT_ENTRY std::int32_t RENAMEFILEQQ(const char* from, const char* to, charl
     plat::set_errno(0);
     result = 1;
   } else {
-    files::map_win32_error();
+    plat::set_errno_from_last_error();
   }
   std::free(new_name);
   std::free(old_name);

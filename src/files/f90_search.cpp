@@ -9,6 +9,7 @@
 #include "files/f90_e6utils.h"
 #include "frame/abi.h"
 #include "platform/environment.h"
+#include "platform/error_map.h"
 #include "platform/errors.h"
 #include "platform/filesystem.h"
 
@@ -61,24 +62,13 @@ std::int32_t file_info_step(const char* files_arg, charlen len, file_info* buffe
   return static_cast<std::int32_t>(found.attrib);
 }
 
-// The errno of a failed Win32 directory search step.
-int errno_for_search_error(std::uint32_t code) {
-  switch (code) {
-    case 2:
-    case 3:
-    case 18: return plat::kENOENT;
-    case 8: return plat::kENOMEM;
-    default: return plat::kEINVAL;
-  }
-}
-
 // Deletes the ordinary files of the current directory that match pattern.
 std::int32_t delete_matches(const char* pattern) {
   std::int32_t count = 0;
   plat::WIN32_FIND_DATAA entry;
   plat::HANDLE search = plat::FindFirstFileA(pattern, &entry);
   if (search == plat::INVALID_HANDLE_VALUE) {
-    plat::set_errno(errno_for_search_error(plat::GetLastError()));
+    plat::set_errno(plat::errno_for_search_error(plat::GetLastError()));
     return 0;
   }
   constexpr std::uint32_t kKept =
@@ -86,7 +76,7 @@ std::int32_t delete_matches(const char* pattern) {
   do {
     if ((entry.dwFileAttributes & kKept) == 0 && plat::DeleteFileA(entry.cFileName)) ++count;
   } while (plat::FindNextFileA(search, &entry));
-  plat::set_errno(errno_for_search_error(plat::GetLastError()));
+  plat::set_errno(plat::errno_for_search_error(plat::GetLastError()));
   plat::FindClose(search);
   return count;
 }
@@ -96,7 +86,7 @@ class RestoreDirectory {
  public:
   explicit RestoreDirectory(const char* saved) : saved_(saved) {}
   ~RestoreDirectory() {
-    if (!plat::SetCurrentDirectoryA(saved_)) files::map_win32_error();
+    if (!plat::SetCurrentDirectoryA(saved_)) plat::set_errno_from_last_error();
   }
   RestoreDirectory(const RestoreDirectory&) = delete;
   RestoreDirectory& operator=(const RestoreDirectory&) = delete;
@@ -109,7 +99,7 @@ std::int32_t delete_files(const char* name) {
   // The pattern's directory and its final component.
   std::uint32_t size = plat::GetFullPathNameA(name, 0, nullptr, nullptr);
   if (size == 0) {
-    files::map_win32_error();
+    plat::set_errno_from_last_error();
     return 0;
   }
   char* full = static_cast<char*>(std::malloc(size + 6));
@@ -121,13 +111,13 @@ std::int32_t delete_files(const char* name) {
   char* saved = nullptr;
   std::uint32_t got = plat::GetFullPathNameA(name, size + 2, full, nullptr);
   if (got == 0 || got >= size + 2) {
-    files::map_win32_error();
+    plat::set_errno_from_last_error();
   } else if (std::uint32_t cwd_size = plat::GetCurrentDirectoryA(0, nullptr); cwd_size == 0) {
-    files::map_win32_error();
+    plat::set_errno_from_last_error();
   } else if ((saved = static_cast<char*>(std::malloc(cwd_size + 2))) == nullptr) {
     plat::set_errno(plat::kENOMEM);
   } else if (std::uint32_t n = plat::GetCurrentDirectoryA(cwd_size + 2, saved); n == 0 || n >= cwd_size + 2) {
-    files::map_win32_error();
+    plat::set_errno_from_last_error();
   } else {
     char* last = nullptr;
     for (char* p = full; *p; ++p)
@@ -142,7 +132,7 @@ std::int32_t delete_files(const char* name) {
       std::strcpy(pattern, component);
       *component = '\0';
       if (!plat::SetCurrentDirectoryA(full)) {
-        files::map_win32_error();
+        plat::set_errno_from_last_error();
       } else {
         RestoreDirectory restore(saved);
         count = delete_matches(pattern);
@@ -197,13 +187,13 @@ DRAVPORT_ENTRY std::int32_t FINDFILEQQ(const char* filename, const char* varname
   if (!failed) {
     std::uint32_t size = plat::SearchPathA(search_path, name, nullptr, 0, nullptr, nullptr);
     if (size == 0) {
-      files::map_win32_error();
+      plat::set_errno_from_last_error();
     } else if (char* full = static_cast<char*>(std::malloc(size + 5)); full == nullptr) {
       plat::set_errno(plat::kENOMEM);
     } else {
       std::uint32_t n = plat::SearchPathA(search_path, name, nullptr, size + 5, full, nullptr);
       if (n == 0) {
-        files::map_win32_error();
+        plat::set_errno_from_last_error();
       } else if (n >= size + 5) {
         plat::set_errno(plat::kEINTR);
       } else {
