@@ -26,9 +26,9 @@ bool is_sep(char c) { return c == '\\' || c == '/'; }
 
 // A zero-terminated copy of all the characters of a CHARACTER argument,
 // trailing blanks included (null when there is no memory).
-char* whole_copy(const char* text, charlen len) {
-  char* copy = static_cast<char*>(std::calloc(1, len + 1));
-  if (copy != nullptr && len) std::memcpy(copy, text, len);
+files::CharBlock whole_copy(const char* text, charlen len) {
+  files::CharBlock copy = files::allocate_zeroed(len + 1);
+  if (copy != nullptr && len) std::memcpy(copy.get(), text, len);
   return copy;
 }
 
@@ -64,7 +64,7 @@ bool drive_size(const char* drive, charlen drive_len, std::uint32_t* cluster_byt
                 std::uint32_t* total_clusters, std::uint32_t* free_clusters) {
   const char* root = nullptr;
   char letter_root[4] = {0, ':', '\\', '\0'};
-  char* trimmed = nullptr;
+  files::CharBlock trimmed;
   char first = upper(drive[0]);
   if (first == ' ') {
     root = nullptr;
@@ -74,14 +74,13 @@ bool drive_size(const char* drive, charlen drive_len, std::uint32_t* cluster_byt
   } else if (is_sep(first) && drive_len >= 2 && drive[1] == first) {
     trimmed = files::trim_to_cstring(drive, drive_len);
     if (trimmed == nullptr) return false;
-    root = trimmed;
+    root = trimmed.get();
   } else {
     plat::set_errno(plat::kEINVAL);
     return false;
   }
   std::uint32_t sectors = 0, bytes = 0;
   bool ok = plat::GetDiskFreeSpaceA(root, &sectors, &bytes, free_clusters, total_clusters);
-  std::free(trimmed);
   if (!ok) {
     plat::set_errno(plat::kENOENT);
     return false;
@@ -115,11 +114,10 @@ std::int32_t drive_sizes(const char* drive, Size* total, Size* avail, charlen le
 
 // MAKEDIRQQ and DELDIRQQ: one Win32 call on the trimmed name.
 std::int32_t on_trimmed_name(const char* dir, charlen len, bool (*call)(const char*)) {
-  char* name = files::trim_to_cstring(dir, len);
+  files::CharBlock name = files::trim_to_cstring(dir, len);
   if (name == nullptr) return 0;
   plat::set_errno(0);
-  bool ok = call(name);
-  std::free(name);
+  bool ok = call(name.get());
   if (!ok) plat::set_errno_from_last_error();
   return ok ? 1 : 0;
 }
@@ -148,34 +146,31 @@ DRAVPORT_ENTRY std::int32_t ACCESS(const char* name, const char* mode, charlen n
       default: plat::set_errno(plat::kEINVAL); return plat::kEINVAL;
     }
   }
-  char* copy = whole_copy(name, name_len);
+  files::CharBlock copy = whole_copy(name, name_len);
   if (copy == nullptr) return plat::kENOMEM;
   // The file is tested by its own name; the lower-cased name serves only
   // the test of the executable extensions.
   std::int32_t result = 0;
-  if (plat::_access(copy, mask) == -1) {
+  if (plat::_access(copy.get(), mask) == -1) {
     result = plat::get_errno() == plat::kEACCES ? plat::kEACCES : plat::kENOENT;
   } else if (execute) {
-    for (char* p = copy; *p; ++p) *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    for (char* p = copy.get(); *p; ++p) *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
     static const char* const kExtensions[] = {".com", ".exe", ".bat", ".cmd", ".csh", ".ksh", ".pl"};
     bool found = false;
-    for (const char* ext : kExtensions) found = found || std::strstr(copy, ext) != nullptr;
+    for (const char* ext : kExtensions) found = found || std::strstr(copy.get(), ext) != nullptr;
     if (!found) {
       plat::set_errno(plat::kEACCES);
       result = plat::kEACCES;
     }
   }
-  std::free(copy);
   return result;
 }
 
 DRAVPORT_ENTRY std::int32_t CHDIR(const char* dir, charlen len) {
   if (dir == nullptr || len < 1) return 2;
-  char* copy = whole_copy(dir, len);
-  if (copy == nullptr) return 2;
-  int rc = plat::_chdir(copy);
-  std::free(copy);
-  return rc;
+  files::CharBlock copy = whole_copy(dir, len);
+  if (copy == nullptr) return plat::kENOENT;
+  return plat::_chdir(copy.get());
 }
 
 DRAVPORT_ENTRY std::int32_t GETCWD(char* dir, charlen len) {
@@ -187,19 +182,20 @@ DRAVPORT_ENTRY std::int32_t GETCWD(char* dir, charlen len) {
   bool fits = static_cast<std::size_t>(maxlen) <= sizeof local;
   char* text = plat::_getcwd(fits ? local : nullptr, maxlen);
   if (text == nullptr) return plat::get_errno();
+  // Beyond the local buffer, the run-time's own block.
+  files::CharBlock allocated(fits ? nullptr : text);
   std::size_t n = std::strlen(text);
   std::memcpy(dir, text, n <= len ? n : len);
-  if (!fits) std::free(text);
   return 0;
 }
 
 DRAVPORT_ENTRY std::int32_t CHANGEDIRQQ(const char* dir, charlen len) {
-  char* name = files::trim_to_cstring(dir, len);
+  files::CharBlock name = files::trim_to_cstring(dir, len);
   if (name == nullptr) return 0;
   plat::set_errno(0);
   std::int32_t result = 0;
   char current[plat::kMaxPath];
-  if (!plat::SetCurrentDirectoryA(name)) {
+  if (!plat::SetCurrentDirectoryA(name.get())) {
     plat::set_errno_from_last_error();
   } else if (std::uint32_t n = plat::GetCurrentDirectoryA(sizeof current, current);
              n == 0 || n >= sizeof current) {
@@ -217,7 +213,6 @@ DRAVPORT_ENTRY std::int32_t CHANGEDIRQQ(const char* dir, charlen len) {
     else
       plat::set_errno_from_last_error();
   }
-  std::free(name);
   return result;
 }
 
@@ -246,17 +241,16 @@ DRAVPORT_ENTRY std::int32_t GETDRIVEDIRQQ(char* drivedir, charlen len) {
     return 0;
   }
   std::uint32_t size = len < plat::kMaxPath - 1 ? static_cast<std::uint32_t>(len + 1) : plat::kMaxPath;
-  char* work = static_cast<char*>(std::malloc(size));
+  files::CharBlock work = files::allocate(size);
   if (work == nullptr) {
     std::memset(drivedir, ' ', len);
-    plat::set_errno(plat::kENOMEM);
     return 0;
   }
   plat::set_errno(0);
   std::uint32_t result = 0;
   unsigned char first = len ? static_cast<unsigned char>(drivedir[0]) : 0;
   if (first == ' ') {
-    result = plat::GetCurrentDirectoryA(size, work);
+    result = plat::GetCurrentDirectoryA(size, work.get());
     if (result == 0) plat::set_errno_from_last_error();
   } else if (std::isalpha(first)) {
     char root[] = {upper(static_cast<char>(first)), ':', '\\', '.', '\0'};
@@ -265,7 +259,7 @@ DRAVPORT_ENTRY std::int32_t GETDRIVEDIRQQ(char* drivedir, charlen len) {
       plat::set_errno(plat::kEACCES);
     } else {
       char current[] = {root[0], ':', '.', '\0'};
-      result = plat::GetFullPathNameA(current, size, work, nullptr);
+      result = plat::GetFullPathNameA(current, size, work.get(), nullptr);
       if (result == 0) plat::set_errno_from_last_error();
     }
   } else {
@@ -276,9 +270,8 @@ DRAVPORT_ENTRY std::int32_t GETDRIVEDIRQQ(char* drivedir, charlen len) {
     std::memset(drivedir, ' ', len);
     plat::set_errno(plat::kERANGE);
   } else {
-    files::copy_to_fortran(drivedir, work, len, result);
+    files::copy_to_fortran(drivedir, work.get(), len, result);
   }
-  std::free(work);
   return static_cast<std::int32_t>(result);
 }
 
@@ -320,11 +313,11 @@ DRAVPORT_ENTRY std::int32_t SPLITPATHQQ(const char* path, char* drive, char* dir
   };
   for (Out o : {Out{drive, drive_len}, Out{dir, dir_len}, Out{name, name_len}, Out{ext, ext_len}})
     if (o.p) std::memset(o.p, ' ', o.len);
-  char* copy = files::trim_to_cstring(path, path_len);
+  files::CharBlock copy = files::trim_to_cstring(path, path_len);
   if (copy == nullptr) return 0;
   plat::set_errno(0);
-  std::size_t n = std::strlen(copy);
-  char* p = copy;
+  std::size_t n = std::strlen(copy.get());
+  char* p = copy.get();
   if (n >= 2 && copy[1] == ':') {
     char text[] = {copy[0], ':', '\0'};
     if (drive) files::copy_to_fortran(drive, text, drive_len, 2);
@@ -351,6 +344,5 @@ DRAVPORT_ENTRY std::int32_t SPLITPATHQQ(const char* path, char* drive, char* dir
   } else {
     files::copy_to_fortran(name, p, name_len, std::strlen(p));
   }
-  std::free(copy);
   return result;
 }

@@ -7,19 +7,28 @@
 
 namespace dravport::files {
 
-char* trim_to_cstring(const char* text, std::size_t length) {
+CharBlock allocate(std::size_t size) {
+  CharBlock block(static_cast<char*>(std::malloc(size)));
+  if (block == nullptr) plat::set_errno(plat::kENOMEM);
+  return block;
+}
+
+CharBlock allocate_zeroed(std::size_t size) {
+  CharBlock block(static_cast<char*>(std::calloc(1, size)));
+  if (block == nullptr) plat::set_errno(plat::kENOMEM);
+  return block;
+}
+
+CharBlock trim_to_cstring(const char* text, std::size_t length) {
   if (text == nullptr) {
     plat::set_errno(plat::kEINVAL);
     return nullptr;
   }
   std::size_t n = length;
   while (n > 0 && text[n - 1] == ' ') --n;
-  char* copy = static_cast<char*>(std::malloc(n + 23));
-  if (copy == nullptr) {
-    plat::set_errno(plat::kENOMEM);
-    return nullptr;
-  }
-  if (n) std::memcpy(copy, text, n);
+  CharBlock copy = allocate(n + 1 + kTrimmedSpare);
+  if (copy == nullptr) return nullptr;
+  if (n) std::memcpy(copy.get(), text, n);
   copy[n] = '\0';
   return copy;
 }

@@ -1,15 +1,44 @@
 // Helpers that every file-system, environment and process routine uses:
-// CHARACTER arguments in and out.
+// CHARACTER arguments in and out, and the blocks that hold them.
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
+#include <memory>
 
 namespace dravport::files {
 
-// A zero-terminated heap copy (free it with std::free) of the text up to its
-// last non-blank character, with 22 spare bytes behind the zero. Null, with
-// errno 22, for a null text; null, with errno 12, when there is no memory.
-char* trim_to_cstring(const char* text, std::size_t length);
+// A block of the C allocator, given back with std::free when its owner goes,
+// on every path.
+struct FreeBlock {
+  void operator()(void* p) const noexcept { std::free(p); }
+};
+using CharBlock = std::unique_ptr<char[], FreeBlock>;
+
+// A block of size bytes (zero-filled for allocate_zeroed). Null, with errno
+// 12, when there is no memory.
+CharBlock allocate(std::size_t size);
+CharBlock allocate_zeroed(std::size_t size);
+
+// Every trimmed copy has this many spare bytes behind its zero. That is the
+// block the routines have always asked the allocator for (the text, its zero
+// and 22 bytes more): room for a short suffix a caller adds in place. Kept
+// exactly, so that the routines make the same requests as they always have
+// (which matters under an allocation limit); no routine reads the spare
+// bytes.
+inline constexpr std::size_t kTrimmedSpare = 22;
+
+// A value read with a second call after a first call measured it (an
+// environment variable, a path found along a search path) may have grown in
+// between, when another thread changed it: the block holds this many bytes
+// more than measured, and a value that still does not fit is reported as
+// changed (errno 4).
+inline constexpr std::size_t kGrowthSlack = 5;
+
+// A zero-terminated copy of the text up to its last non-blank character,
+// in a block of that length + 1 + kTrimmedSpare bytes. Null, with errno 22,
+// for a null text; null, with errno 12, when there is no memory.
+CharBlock trim_to_cstring(const char* text, std::size_t length);
 
 // Copies a zero-terminated source into a CHARACTER destination of
 // dest_length bytes, blank-filled. A source longer than the destination

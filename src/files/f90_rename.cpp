@@ -68,23 +68,16 @@ DRAVPORT_ENTRY std::int32_t UNLINK(const char* name, charlen len) {
 
 DRAVPORT_ENTRY std::int32_t RENAMEFILEQQ(const char* from, const char* to, charlen from_len,
                                          charlen to_len) {
-  char* old_name = files::trim_to_cstring(from, from_len);
+  files::CharBlock old_name = files::trim_to_cstring(from, from_len);
   if (old_name == nullptr) return 0;
-  char* new_name = files::trim_to_cstring(to, to_len);
-  if (new_name == nullptr) {
-    std::free(old_name);
+  files::CharBlock new_name = files::trim_to_cstring(to, to_len);
+  if (new_name == nullptr) return 0;
+  if (!plat::MoveFileA(old_name.get(), new_name.get())) {
+    plat::set_errno_from_last_error();
     return 0;
   }
-  std::int32_t result = 0;
-  if (plat::MoveFileA(old_name, new_name)) {
-    plat::set_errno(0);
-    result = 1;
-  } else {
-    plat::set_errno_from_last_error();
-  }
-  std::free(new_name);
-  std::free(old_name);
-  return result;
+  plat::set_errno(0);
+  return 1;
 }
 
 DRAVPORT_ENTRY std::int32_t SETFILEACCESSQQ(const char* name, const std::int32_t* access,
@@ -94,10 +87,9 @@ DRAVPORT_ENTRY std::int32_t SETFILEACCESSQQ(const char* name, const std::int32_t
     plat::set_errno(plat::kEINVAL);
     return 0;
   }
-  char* trimmed = files::trim_to_cstring(name, len);
+  files::CharBlock trimmed = files::trim_to_cstring(name, len);
   if (trimmed == nullptr) return 0;
-  bool ok = plat::SetFileAttributesA(trimmed, static_cast<std::uint32_t>(*access));
-  std::free(trimmed);
+  bool ok = plat::SetFileAttributesA(trimmed.get(), static_cast<std::uint32_t>(*access));
   plat::set_errno(ok ? 0 : plat::kEACCES);
   return ok ? 1 : 0;
 }
@@ -108,11 +100,9 @@ DRAVPORT_ENTRY std::int32_t SETFILETIMEQQ(const char* name, const std::int32_t* 
     plat::set_errno(plat::kEINVAL);
     return 0;
   }
-  char* trimmed = files::trim_to_cstring(name, len);
+  files::CharBlock trimmed = files::trim_to_cstring(name, len);
   if (trimmed == nullptr) return 0;
   plat::set_errno(0);
   plat::_utimbuf times{*timedate, *timedate};
-  int rc = plat::_utime(trimmed, *timedate == -1 ? nullptr : &times);
-  std::free(trimmed);
-  return rc == 0 ? 1 : 0;
+  return plat::_utime(trimmed.get(), *timedate == -1 ? nullptr : &times) == 0 ? 1 : 0;
 }

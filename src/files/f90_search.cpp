@@ -25,20 +25,26 @@ constexpr std::int64_t kStart = -1;  // the caller asks for a new search
 constexpr std::int64_t kEnded = -2;  // the previous call reached the end
 constexpr std::int64_t kNoStart = -3;  // the search could not be started
 
+// DELFILESQQ's full path of the pattern: the second call may give up to
+// kFullPathSlack bytes more than the first measured (the current directory
+// changed meanwhile); the block has kFullPathSpare bytes beyond that, which
+// nothing reads, as it always has. Its saved current directory: the same
+// slack of 2.
+constexpr std::uint32_t kFullPathSlack = 2;
+constexpr std::uint32_t kFullPathSpare = 4;
+constexpr std::uint32_t kCurrentDirectorySlack = 2;
+
 // One step of a search whose handle the caller keeps in *handle (either
 // kind). Fills the record and returns the attributes, or 0 at the end.
 template <class Handle>
 std::int32_t file_info_step(const char* files_arg, charlen len, file_info* buffer, Handle* handle) {
-  char* copy = static_cast<char*>(std::calloc(1, len + 1));
-  if (copy == nullptr) {
-    plat::set_errno(plat::kENOMEM);
-    return 0;
-  }
-  if (len && files_arg) std::memcpy(copy, files_arg, len);
+  files::CharBlock copy = files::allocate_zeroed(len + 1);
+  if (copy == nullptr) return 0;
+  if (len && files_arg) std::memcpy(copy.get(), files_arg, len);
   plat::_finddata_t found{};
   std::int64_t h = *handle;
   if (h == kStart) {
-    std::intptr_t started = plat::_findfirst(copy, &found);
+    std::intptr_t started = plat::_findfirst(copy.get(), &found);
     h = started == -1 ? kNoStart : started;
   } else if (plat::_findnext(static_cast<std::intptr_t>(h), &found) != 0) {
     // The caller cannot continue a search that has ended: give its handle
@@ -47,7 +53,6 @@ std::int32_t file_info_step(const char* files_arg, charlen len, file_info* buffe
     h = kEnded;
   }
   *handle = static_cast<Handle>(h);
-  std::free(copy);
   if (h == kNoStart || h == kEnded) {
     plat::SetLastError(plat::kErrorFileNotFound);
     return 0;
@@ -102,47 +107,41 @@ std::int32_t delete_files(const char* name) {
     plat::set_errno_from_last_error();
     return 0;
   }
-  char* full = static_cast<char*>(std::malloc(size + 6));
-  if (full == nullptr) {
-    plat::set_errno(plat::kENOMEM);
+  files::CharBlock full = files::allocate(size + kFullPathSlack + kFullPathSpare);
+  if (full == nullptr) return 0;
+  std::uint32_t got = plat::GetFullPathNameA(name, size + kFullPathSlack, full.get(), nullptr);
+  if (got == 0 || got >= size + kFullPathSlack) {
+    plat::set_errno_from_last_error();
     return 0;
   }
-  std::int32_t count = 0;
-  char* saved = nullptr;
-  std::uint32_t got = plat::GetFullPathNameA(name, size + 2, full, nullptr);
-  if (got == 0 || got >= size + 2) {
+  std::uint32_t cwd_size = plat::GetCurrentDirectoryA(0, nullptr);
+  if (cwd_size == 0) {
     plat::set_errno_from_last_error();
-  } else if (std::uint32_t cwd_size = plat::GetCurrentDirectoryA(0, nullptr); cwd_size == 0) {
-    plat::set_errno_from_last_error();
-  } else if ((saved = static_cast<char*>(std::malloc(cwd_size + 2))) == nullptr) {
-    plat::set_errno(plat::kENOMEM);
-  } else if (std::uint32_t n = plat::GetCurrentDirectoryA(cwd_size + 2, saved); n == 0 || n >= cwd_size + 2) {
-    plat::set_errno_from_last_error();
-  } else {
-    char* last = nullptr;
-    for (char* p = full; *p; ++p)
-      if (*p == '/' || *p == '\\') last = p;
-    // The full path always holds a separator; its final component is the
-    // pattern, the rest the directory.
-    char* component = last ? last + 1 : full;
-    char* pattern = static_cast<char*>(std::malloc(std::strlen(component) + 1));
-    if (pattern == nullptr) {
-      plat::set_errno(plat::kENOMEM);
-    } else {
-      std::strcpy(pattern, component);
-      *component = '\0';
-      if (!plat::SetCurrentDirectoryA(full)) {
-        plat::set_errno_from_last_error();
-      } else {
-        RestoreDirectory restore(saved);
-        count = delete_matches(pattern);
-      }
-      std::free(pattern);
-    }
+    return 0;
   }
-  std::free(saved);
-  std::free(full);
-  return count;
+  files::CharBlock saved = files::allocate(cwd_size + kCurrentDirectorySlack);
+  if (saved == nullptr) return 0;
+  if (std::uint32_t n = plat::GetCurrentDirectoryA(cwd_size + kCurrentDirectorySlack, saved.get());
+      n == 0 || n >= cwd_size + kCurrentDirectorySlack) {
+    plat::set_errno_from_last_error();
+    return 0;
+  }
+  char* last = nullptr;
+  for (char* p = full.get(); *p; ++p)
+    if (*p == '/' || *p == '\\') last = p;
+  // The full path always holds a separator; its final component is the
+  // pattern, the rest the directory.
+  char* component = last ? last + 1 : full.get();
+  files::CharBlock pattern = files::allocate(std::strlen(component) + 1);
+  if (pattern == nullptr) return 0;
+  std::strcpy(pattern.get(), component);
+  *component = '\0';
+  if (!plat::SetCurrentDirectoryA(full.get())) {
+    plat::set_errno_from_last_error();
+    return 0;
+  }
+  RestoreDirectory restore(saved.get());
+  return delete_matches(pattern.get());
 }
 
 }  // namespace
@@ -161,58 +160,47 @@ DRAVPORT_ENTRY std::int32_t FINDFILEQQ(const char* filename, const char* varname
                                        charlen filename_len, charlen varname_len,
                                        charlen pathbuf_len) {
   plat::set_errno(0);
-  std::int32_t result = 0;
   if (pathbuf) std::memset(pathbuf, ' ', pathbuf_len);
-  char* name = files::trim_to_cstring(filename, filename_len);
+  files::CharBlock name = files::trim_to_cstring(filename, filename_len);
   if (name == nullptr) return 0;
-  char* search_path = nullptr;
-  bool failed = false;
+  files::CharBlock search_path;
   if (dravport::abi::present_char(varname, varname_len) && varname != nullptr) {
-    char* variable = files::trim_to_cstring(varname, varname_len);
-    if (variable == nullptr) {
-      failed = true;
-    } else if (std::uint32_t size = plat::GetEnvironmentVariableA(variable, nullptr, 0); size != 0) {
-      search_path = static_cast<char*>(std::malloc(size + 5));
-      if (search_path == nullptr) {
-        plat::set_errno(plat::kENOMEM);
-        failed = true;
-      } else if (std::uint32_t n = plat::GetEnvironmentVariableA(variable, search_path, size + 5);
-                 n == 0 || n >= size + 5) {
+    files::CharBlock variable = files::trim_to_cstring(varname, varname_len);
+    if (variable == nullptr) return 0;
+    if (std::uint32_t size = plat::GetEnvironmentVariableA(variable.get(), nullptr, 0); size != 0) {
+      search_path = files::allocate(size + files::kGrowthSlack);
+      if (search_path == nullptr) return 0;
+      std::uint32_t n = plat::GetEnvironmentVariableA(variable.get(), search_path.get(), size + files::kGrowthSlack);
+      if (n == 0 || n >= size + files::kGrowthSlack) {
         plat::set_errno(plat::kEINTR);  // empty, or changed since it was measured
-        failed = true;
+        return 0;
       }
     }
-    std::free(variable);
   }
-  if (!failed) {
-    std::uint32_t size = plat::SearchPathA(search_path, name, nullptr, 0, nullptr, nullptr);
-    if (size == 0) {
-      plat::set_errno_from_last_error();
-    } else if (char* full = static_cast<char*>(std::malloc(size + 5)); full == nullptr) {
-      plat::set_errno(plat::kENOMEM);
-    } else {
-      std::uint32_t n = plat::SearchPathA(search_path, name, nullptr, size + 5, full, nullptr);
-      if (n == 0) {
-        plat::set_errno_from_last_error();
-      } else if (n >= size + 5) {
-        plat::set_errno(plat::kEINTR);
-      } else {
-        files::copy_to_fortran(pathbuf, full, pathbuf_len, n);
-        result = static_cast<std::int32_t>(n);
-      }
-      std::free(full);
-    }
+  std::uint32_t size = plat::SearchPathA(search_path.get(), name.get(), nullptr, 0, nullptr, nullptr);
+  if (size == 0) {
+    plat::set_errno_from_last_error();
+    return 0;
   }
-  std::free(search_path);
-  std::free(name);
-  return result;
+  files::CharBlock full = files::allocate(size + files::kGrowthSlack);
+  if (full == nullptr) return 0;
+  std::uint32_t n =
+      plat::SearchPathA(search_path.get(), name.get(), nullptr, size + files::kGrowthSlack, full.get(), nullptr);
+  if (n == 0) {
+    plat::set_errno_from_last_error();
+    return 0;
+  }
+  if (n >= size + files::kGrowthSlack) {
+    plat::set_errno(plat::kEINTR);
+    return 0;
+  }
+  files::copy_to_fortran(pathbuf, full.get(), pathbuf_len, n);
+  return static_cast<std::int32_t>(n);
 }
 
 DRAVPORT_ENTRY std::int32_t DELFILESQQ(const char* files_arg, charlen len) {
   plat::set_errno(0);
-  char* name = files::trim_to_cstring(files_arg, len);
+  files::CharBlock name = files::trim_to_cstring(files_arg, len);
   if (name == nullptr) return 0;
-  std::int32_t count = delete_files(name);
-  std::free(name);
-  return count;
+  return delete_files(name.get());
 }

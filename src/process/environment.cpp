@@ -96,14 +96,11 @@ void build_matches(Enumeration& e) {
 }  // namespace
 
 DRAVPORT_ENTRY void GETENV(const char* name, char* value, charlen name_len, charlen value_len) {
-  char* key = static_cast<char*>(std::calloc(1, name_len + 1));
-  if (key == nullptr) {
-    plat::set_errno(plat::kENOMEM);
-    return;
-  }
+  dravport::files::CharBlock key = dravport::files::allocate_zeroed(name_len + 1);
+  if (key == nullptr) return;
   for (charlen i = 0; i < name_len && name[i] != ' '; ++i) key[i] = name[i];
-  const char* found = plat::getenv(key);
-  std::free(key);
+  const char* found = plat::getenv(key.get());
+  key.reset();
   if (found == nullptr) dravport::lib_err(dravport::kErrInvalidValue);
   std::size_t n = std::strlen(found);
   if (n > value_len) dravport::lib_err(dravport::kErrTruncated);
@@ -111,54 +108,46 @@ DRAVPORT_ENTRY void GETENV(const char* name, char* value, charlen name_len, char
 }
 
 DRAVPORT_ENTRY std::int32_t GETENVQQ(const char* name, char* value, charlen name_len, charlen value_len) {
-  char* key = dravport::files::trim_to_cstring(name, name_len);
+  dravport::files::CharBlock key = dravport::files::trim_to_cstring(name, name_len);
   if (key == nullptr) return 0;
-  to_upper(key);
-  std::uint32_t needed = plat::GetEnvironmentVariableA(key, nullptr, 0);
+  to_upper(key.get());
+  std::uint32_t needed = plat::GetEnvironmentVariableA(key.get(), nullptr, 0);
   if (needed == 0) {
-    std::free(key);
     plat::set_errno(plat::kENOENT);
     blank(value, value_len);
     return 0;
   }
-  std::uint32_t size = needed + 5;
-  char* buffer = static_cast<char*>(std::malloc(size));
+  auto size = static_cast<std::uint32_t>(needed + dravport::files::kGrowthSlack);
+  dravport::files::CharBlock buffer = dravport::files::allocate(size);
   if (buffer == nullptr) {
-    std::free(key);
-    plat::set_errno(plat::kENOMEM);
     blank(value, value_len);
     return 0;
   }
-  std::uint32_t got = plat::GetEnvironmentVariableA(key, buffer, size);
-  std::free(key);
+  std::uint32_t got = plat::GetEnvironmentVariableA(key.get(), buffer.get(), size);
   // 0 with a size of 1 is a variable whose value is empty; any other 0,
   // or a count that no longer fits, means the variable changed meanwhile.
   if ((got == 0 && needed != 1) || got >= size) {
-    std::free(buffer);
     plat::set_errno(plat::kEINTR);
     blank(value, value_len);
     return 0;
   }
   plat::set_errno(0);
-  dravport::files::copy_to_fortran(value, buffer, value_len, got);
-  std::free(buffer);
+  dravport::files::copy_to_fortran(value, buffer.get(), value_len, got);
   return static_cast<std::int32_t>(got);
 }
 
 DRAVPORT_ENTRY std::int32_t SETENVQQ(const char* varval, charlen varval_len) {
-  char* text = dravport::files::trim_to_cstring(varval, varval_len);
+  dravport::files::CharBlock text = dravport::files::trim_to_cstring(varval, varval_len);
   if (text == nullptr) return 0;
-  char* eq = std::strrchr(text, '=');
+  char* eq = std::strrchr(text.get(), '=');
   if (eq == nullptr) {
-    std::free(text);
     plat::set_errno(plat::kEINVAL);
     return 0;
   }
   *eq = '\0';
   const char* new_value = eq + 1;
-  to_upper(text);
-  bool ok = plat::SetEnvironmentVariableA(text, *new_value ? new_value : nullptr);
-  std::free(text);
+  to_upper(text.get());
+  bool ok = plat::SetEnvironmentVariableA(text.get(), *new_value ? new_value : nullptr);
   plat::set_errno(ok ? 0 : plat::kEINVAL);
   return ok ? 1 : 0;
 }

@@ -27,15 +27,26 @@ DRAVPORT_ENTRY void EXIT(const std::int32_t* status) {
   rt::f_exitcode(dravport::abi::present(status) ? status : nullptr);
 }
 
+namespace {
+
+// The interpreter's switch that puts a command line before the command.
+constexpr char kCommandSwitch[] = "/c ";
+constexpr std::size_t kCommandSwitchLength = sizeof kCommandSwitch - 1;
+// SYSTEM's command line: the switch, every byte of the command (trailing
+// blanks included), its zero and two zero bytes more, in the zero-filled
+// block the routine has always used.
+constexpr std::size_t kSystemLineExtra = kCommandSwitchLength + 1 + 2;
+
+}  // namespace
+
 DRAVPORT_ENTRY std::int32_t SYSTEM(const char* command, charlen command_len) {
-  // "/c " and every byte of the command, trailing blanks included.
-  char* line = static_cast<char*>(std::calloc(1, command_len + 6));
+  dravport::files::CharBlock line = dravport::files::allocate_zeroed(command_len + kSystemLineExtra);
   if (line == nullptr) return 0;
-  std::memcpy(line, "/c ", 3);
-  if (command_len) std::memcpy(line + 3, command, command_len);
+  std::memcpy(line.get(), kCommandSwitch, kCommandSwitchLength);
+  if (command_len) std::memcpy(line.get() + kCommandSwitchLength, command, command_len);
   plat::ProcessInformation child;
-  bool started = plat::CreateProcessA(plat::default_command_interpreter(), line, true, &child);
-  std::free(line);
+  bool started = plat::CreateProcessA(plat::default_command_interpreter(), line.get(), true, &child);
+  line.reset();
   if (!started) return 0;
   std::uint32_t waited = plat::WaitForSingleObject(child.process, plat::kInfinite);
   plat::CloseHandle(child.process);
@@ -43,13 +54,14 @@ DRAVPORT_ENTRY std::int32_t SYSTEM(const char* command, charlen command_len) {
 }
 
 DRAVPORT_ENTRY std::int32_t SYSTEMQQ(const char* command, charlen command_len) {
-  char* trimmed = dravport::files::trim_to_cstring(command, command_len);
+  dravport::files::CharBlock trimmed = dravport::files::trim_to_cstring(command, command_len);
   if (trimmed == nullptr) return 0;
-  std::size_t n = std::strlen(trimmed);
-  std::vector<char> line(n + 4);
-  std::memcpy(line.data(), "/c ", 3);
-  std::memcpy(line.data() + 3, trimmed, n + 1);
-  std::free(trimmed);
+  std::size_t n = std::strlen(trimmed.get());
+  // The switch, the command and its zero.
+  std::vector<char> line(kCommandSwitchLength + n + 1);
+  std::memcpy(line.data(), kCommandSwitch, kCommandSwitchLength);
+  std::memcpy(line.data() + kCommandSwitchLength, trimmed.get(), n + 1);
+  trimmed.reset();
 
   // The interpreter COMSPEC names, or the system's own.
   std::vector<char> interpreter;
@@ -68,16 +80,13 @@ DRAVPORT_ENTRY std::int32_t SYSTEMQQ(const char* command, charlen command_len) {
 
 DRAVPORT_ENTRY std::int32_t RUNQQ(const char* filename, const char* commandline, charlen filename_len,
                                   charlen commandline_len) {
-  char* file = dravport::files::trim_to_cstring(filename, filename_len);
-  char* args = file ? dravport::files::trim_to_cstring(commandline, commandline_len) : nullptr;
-  if (file == nullptr || args == nullptr) {
-    std::free(file);
-    return -1;
-  }
+  dravport::files::CharBlock file = dravport::files::trim_to_cstring(filename, filename_len);
+  if (file == nullptr) return -1;
+  dravport::files::CharBlock args = dravport::files::trim_to_cstring(commandline, commandline_len);
+  if (args == nullptr) return -1;
   plat::set_errno(0);
-  std::intptr_t result = plat::_spawnlp(plat::_P_WAIT, file, file, args, static_cast<const char*>(nullptr));
-  std::free(file);
-  std::free(args);
+  std::intptr_t result =
+      plat::_spawnlp(plat::_P_WAIT, file.get(), file.get(), args.get(), static_cast<const char*>(nullptr));
   return static_cast<std::int32_t>(result);
 }
 

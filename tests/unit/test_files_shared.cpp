@@ -16,10 +16,9 @@ TEST(TrimToCstring, DropsTrailingBlanksOnly) {
   };
   const Case cases[] = {{"abc   ", "abc"}, {"  a b ", "  a b"}, {"    ", ""}, {"", ""}, {"x\t ", "x\t"}};
   for (const Case& c : cases) {
-    char* s = trim_to_cstring(c.in.data(), c.in.size());
+    CharBlock s = trim_to_cstring(c.in.data(), c.in.size());
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(std::string(s), c.out);
-    std::free(s);
+    EXPECT_EQ(std::string(s.get()), c.out);
   }
   plat::set_errno(0);
   EXPECT_EQ(trim_to_cstring(nullptr, 3), nullptr);
