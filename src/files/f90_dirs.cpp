@@ -126,7 +126,8 @@ bool create_directory(const char* name) { return plat::CreateDirectoryA(name, nu
 
 }  // namespace
 
-DRAVPORT_ENTRY std::int32_t ACCESS(const char* name, const char* mode, charlen name_len,
+namespace unguarded {
+std::int32_t ACCESS(const char* name, const char* mode, charlen name_len,
                                    charlen mode_len) {
   if (name == nullptr || mode == nullptr || name_len < 1 || mode_len < 1) {
     plat::set_errno(plat::kENOENT);
@@ -165,15 +166,19 @@ DRAVPORT_ENTRY std::int32_t ACCESS(const char* name, const char* mode, charlen n
   }
   return result;
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t CHDIR(const char* dir, charlen len) {
+namespace unguarded {
+std::int32_t CHDIR(const char* dir, charlen len) {
   if (dir == nullptr || len < 1) return 2;
   files::CharBlock copy = whole_copy(dir, len);
   if (copy == nullptr) return plat::kENOENT;
   return plat::_chdir(copy.get());
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t GETCWD(char* dir, charlen len) {
+namespace unguarded {
+std::int32_t GETCWD(char* dir, charlen len) {
   if (dir == nullptr || len < 1) return 2;
   std::memset(dir, ' ', len);
   int maxlen = len < static_cast<charlen>(INT_MAX) ? static_cast<int>(len + 1) : INT_MAX;
@@ -188,8 +193,10 @@ DRAVPORT_ENTRY std::int32_t GETCWD(char* dir, charlen len) {
   std::memcpy(dir, text, n <= len ? n : len);
   return 0;
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t CHANGEDIRQQ(const char* dir, charlen len) {
+namespace unguarded {
+std::int32_t CHANGEDIRQQ(const char* dir, charlen len) {
   files::CharBlock name = files::trim_to_cstring(dir, len);
   if (name == nullptr) return 0;
   plat::set_errno(0);
@@ -215,8 +222,10 @@ DRAVPORT_ENTRY std::int32_t CHANGEDIRQQ(const char* dir, charlen len) {
   }
   return result;
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t CHANGEDRIVEQQ(const char* drive, charlen len) {
+namespace unguarded {
+std::int32_t CHANGEDRIVEQQ(const char* drive, charlen len) {
   if (drive == nullptr || len < 1) {
     plat::set_errno(plat::kEINVAL);
     return 0;
@@ -234,8 +243,10 @@ DRAVPORT_ENTRY std::int32_t CHANGEDRIVEQQ(const char* drive, charlen len) {
   }
   return 1;
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t GETDRIVEDIRQQ(char* drivedir, charlen len) {
+namespace unguarded {
+std::int32_t GETDRIVEDIRQQ(char* drivedir, charlen len) {
   if (drivedir == nullptr) {
     plat::set_errno(plat::kEINVAL);
     return 0;
@@ -274,18 +285,24 @@ DRAVPORT_ENTRY std::int32_t GETDRIVEDIRQQ(char* drivedir, charlen len) {
   }
   return static_cast<std::int32_t>(result);
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t GETDRIVESIZEQQ(const char* drive, std::int32_t* total,
+namespace unguarded {
+std::int32_t GETDRIVESIZEQQ(const char* drive, std::int32_t* total,
                                            std::int32_t* avail, charlen len) {
   return drive_sizes(drive, total, avail, len);
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t GETDRIVESIZEQQI8(const char* drive, std::int64_t* total,
+namespace unguarded {
+std::int32_t GETDRIVESIZEQQI8(const char* drive, std::int64_t* total,
                                              std::int64_t* avail, charlen len) {
   return drive_sizes(drive, total, avail, len);
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY void GETDRIVESQQ(char* drives, charlen len) {
+namespace unguarded {
+void GETDRIVESQQ(char* drives, charlen len) {
   if (drives == nullptr) {
     plat::set_errno(plat::kEINVAL);
     return;
@@ -295,16 +312,22 @@ DRAVPORT_ENTRY void GETDRIVESQQ(char* drives, charlen len) {
   for (charlen i = 0; i < len; ++i)
     drives[i] = i < 32 && (mask & (1u << i)) ? static_cast<char>('A' + i) : ' ';
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t MAKEDIRQQ(const char* dir, charlen len) {
+namespace unguarded {
+std::int32_t MAKEDIRQQ(const char* dir, charlen len) {
   return on_trimmed_name(dir, len, create_directory);
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t DELDIRQQ(const char* dir, charlen len) {
+namespace unguarded {
+std::int32_t DELDIRQQ(const char* dir, charlen len) {
   return on_trimmed_name(dir, len, plat::RemoveDirectoryA);
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t SPLITPATHQQ(const char* path, char* drive, char* dir, char* name,
+namespace unguarded {
+std::int32_t SPLITPATHQQ(const char* path, char* drive, char* dir, char* name,
                                         char* ext, charlen path_len, charlen drive_len,
                                         charlen dir_len, charlen name_len, charlen ext_len) {
   struct Out {
@@ -345,4 +368,70 @@ DRAVPORT_ENTRY std::int32_t SPLITPATHQQ(const char* path, char* drive, char* dir
     files::copy_to_fortran(name, p, name_len, std::strlen(p));
   }
   return result;
+}
+}  // namespace unguarded
+
+// ---- the entry points: no C++ exception leaves them (frame/abi.h) ----------
+
+DRAVPORT_ENTRY std::int32_t ACCESS(const char* name, const char* mode, charlen name_len,
+                                   charlen mode_len) {
+  return dravport::abi::guarded<std::int32_t>(
+      plat::kENOMEM, [&] { return unguarded::ACCESS(name, mode, name_len, mode_len); });
+}
+
+DRAVPORT_ENTRY std::int32_t CHDIR(const char* dir, charlen len) {
+  return dravport::abi::guarded<std::int32_t>(-1, [&] { return unguarded::CHDIR(dir, len); });
+}
+
+DRAVPORT_ENTRY std::int32_t GETCWD(char* dir, charlen len) {
+  return dravport::abi::guarded<std::int32_t>(plat::kENOMEM,
+                                              [&] { return unguarded::GETCWD(dir, len); });
+}
+
+DRAVPORT_ENTRY std::int32_t CHANGEDIRQQ(const char* dir, charlen len) {
+  return dravport::abi::guarded<std::int32_t>(0, [&] { return unguarded::CHANGEDIRQQ(dir, len); });
+}
+
+DRAVPORT_ENTRY std::int32_t CHANGEDRIVEQQ(const char* drive, charlen len) {
+  return dravport::abi::guarded<std::int32_t>(0,
+                                              [&] { return unguarded::CHANGEDRIVEQQ(drive, len); });
+}
+
+DRAVPORT_ENTRY std::int32_t GETDRIVEDIRQQ(char* drivedir, charlen len) {
+  return dravport::abi::guarded<std::int32_t>(
+      0, [&] { return unguarded::GETDRIVEDIRQQ(drivedir, len); });
+}
+
+DRAVPORT_ENTRY std::int32_t GETDRIVESIZEQQ(const char* drive, std::int32_t* total,
+                                           std::int32_t* avail, charlen len) {
+  return dravport::abi::guarded<std::int32_t>(
+      0, [&] { return unguarded::GETDRIVESIZEQQ(drive, total, avail, len); });
+}
+
+DRAVPORT_ENTRY std::int32_t GETDRIVESIZEQQI8(const char* drive, std::int64_t* total,
+                                             std::int64_t* avail, charlen len) {
+  return dravport::abi::guarded<std::int32_t>(
+      0, [&] { return unguarded::GETDRIVESIZEQQI8(drive, total, avail, len); });
+}
+
+DRAVPORT_ENTRY void GETDRIVESQQ(char* drives, charlen len) {
+  dravport::abi::guarded_call([&] { unguarded::GETDRIVESQQ(drives, len); },
+                              [&] { dravport::abi::blank_fill(drives, len); });
+}
+
+DRAVPORT_ENTRY std::int32_t MAKEDIRQQ(const char* dir, charlen len) {
+  return dravport::abi::guarded<std::int32_t>(0, [&] { return unguarded::MAKEDIRQQ(dir, len); });
+}
+
+DRAVPORT_ENTRY std::int32_t DELDIRQQ(const char* dir, charlen len) {
+  return dravport::abi::guarded<std::int32_t>(0, [&] { return unguarded::DELDIRQQ(dir, len); });
+}
+
+DRAVPORT_ENTRY std::int32_t SPLITPATHQQ(const char* path, char* drive, char* dir, char* name,
+                                        char* ext, charlen path_len, charlen drive_len,
+                                        charlen dir_len, charlen name_len, charlen ext_len) {
+  return dravport::abi::guarded<std::int32_t>(0, [&] {
+    return unguarded::SPLITPATHQQ(path, drive, dir, name, ext, path_len, drive_len, dir_len,
+                                  name_len, ext_len);
+  });
 }

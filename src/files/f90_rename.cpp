@@ -37,7 +37,8 @@ bool copy_name(char* buffer, std::size_t size, const char* text, std::size_t n) 
 
 }  // namespace
 
-DRAVPORT_ENTRY std::int32_t RENAME(const char* from, const char* to, charlen from_len,
+namespace unguarded {
+std::int32_t RENAME(const char* from, const char* to, charlen from_len,
                                    charlen to_len) {
   if (from == nullptr || to == nullptr) return -1;
   std::size_t to_n = without_trailing_space(to, to_len);
@@ -54,8 +55,10 @@ DRAVPORT_ENTRY std::int32_t RENAME(const char* from, const char* to, charlen fro
   if (plat::rename(old_name, new_name) != 0) return plat::get_errno();
   return 0;
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t UNLINK(const char* name, charlen len) {
+namespace unguarded {
+std::int32_t UNLINK(const char* name, charlen len) {
   if (name == nullptr) return 2;
   // Trimmed before it is copied, so that a long declared argument holding a
   // short name fits; a name too long for the buffer is refused.
@@ -65,8 +68,10 @@ DRAVPORT_ENTRY std::int32_t UNLINK(const char* name, charlen len) {
   if (plat::_unlink(buffer) != 0) return plat::get_errno();
   return 0;
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t RENAMEFILEQQ(const char* from, const char* to, charlen from_len,
+namespace unguarded {
+std::int32_t RENAMEFILEQQ(const char* from, const char* to, charlen from_len,
                                          charlen to_len) {
   files::CharBlock old_name = files::trim_to_cstring(from, from_len);
   if (old_name == nullptr) return 0;
@@ -79,8 +84,10 @@ DRAVPORT_ENTRY std::int32_t RENAMEFILEQQ(const char* from, const char* to, charl
   plat::set_errno(0);
   return 1;
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t SETFILEACCESSQQ(const char* name, const std::int32_t* access,
+namespace unguarded {
+std::int32_t SETFILEACCESSQQ(const char* name, const std::int32_t* access,
                                             charlen len) {
   constexpr std::int32_t kRefused = 8 | 16;  // volume label, directory
   if (access == nullptr || (*access & kRefused) != 0) {
@@ -93,8 +100,10 @@ DRAVPORT_ENTRY std::int32_t SETFILEACCESSQQ(const char* name, const std::int32_t
   plat::set_errno(ok ? 0 : plat::kEACCES);
   return ok ? 1 : 0;
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t SETFILETIMEQQ(const char* name, const std::int32_t* timedate,
+namespace unguarded {
+std::int32_t SETFILETIMEQQ(const char* name, const std::int32_t* timedate,
                                           charlen len) {
   if (timedate == nullptr) {
     plat::set_errno(plat::kEINVAL);
@@ -105,4 +114,36 @@ DRAVPORT_ENTRY std::int32_t SETFILETIMEQQ(const char* name, const std::int32_t* 
   plat::set_errno(0);
   plat::_utimbuf times{*timedate, *timedate};
   return plat::_utime(trimmed.get(), *timedate == -1 ? nullptr : &times) == 0 ? 1 : 0;
+}
+}  // namespace unguarded
+
+// ---- the entry points: no C++ exception leaves them (frame/abi.h) ----------
+
+DRAVPORT_ENTRY std::int32_t RENAME(const char* from, const char* to, charlen from_len,
+                                   charlen to_len) {
+  return dravport::abi::guarded<std::int32_t>(
+      plat::kENOMEM, [&] { return unguarded::RENAME(from, to, from_len, to_len); });
+}
+
+DRAVPORT_ENTRY std::int32_t UNLINK(const char* name, charlen len) {
+  return dravport::abi::guarded<std::int32_t>(plat::kENOMEM,
+                                              [&] { return unguarded::UNLINK(name, len); });
+}
+
+DRAVPORT_ENTRY std::int32_t RENAMEFILEQQ(const char* from, const char* to, charlen from_len,
+                                         charlen to_len) {
+  return dravport::abi::guarded<std::int32_t>(
+      0, [&] { return unguarded::RENAMEFILEQQ(from, to, from_len, to_len); });
+}
+
+DRAVPORT_ENTRY std::int32_t SETFILEACCESSQQ(const char* name, const std::int32_t* access,
+                                            charlen len) {
+  return dravport::abi::guarded<std::int32_t>(
+      0, [&] { return unguarded::SETFILEACCESSQQ(name, access, len); });
+}
+
+DRAVPORT_ENTRY std::int32_t SETFILETIMEQQ(const char* name, const std::int32_t* timedate,
+                                          charlen len) {
+  return dravport::abi::guarded<std::int32_t>(
+      0, [&] { return unguarded::SETFILETIMEQQ(name, timedate, len); });
 }

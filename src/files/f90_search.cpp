@@ -91,7 +91,17 @@ class RestoreDirectory {
  public:
   explicit RestoreDirectory(const char* saved) : saved_(saved) {}
   ~RestoreDirectory() {
-    if (!plat::SetCurrentDirectoryA(saved_)) plat::set_errno_from_last_error();
+    // Run while the stack unwinds from running out of memory too: tried
+    // once more then, when the call's own blocks have been given back.
+    constexpr int kAttempts = 2;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+      try {
+        if (!plat::SetCurrentDirectoryA(saved_)) plat::set_errno_from_last_error();
+        return;
+      } catch (...) {
+        if (attempt == kAttempts) dravport::abi::set_errno_for_current_exception();
+      }
+    }
   }
   RestoreDirectory(const RestoreDirectory&) = delete;
   RestoreDirectory& operator=(const RestoreDirectory&) = delete;
@@ -146,17 +156,22 @@ std::int32_t delete_files(const char* name) {
 
 }  // namespace
 
-DRAVPORT_ENTRY std::int32_t GETFILEINFOQQ(const char* files_arg, file_info* buffer,
+namespace unguarded {
+std::int32_t GETFILEINFOQQ(const char* files_arg, file_info* buffer,
                                           std::int32_t* handle, charlen len) {
   return file_info_step(files_arg, len, buffer, handle);
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t GETFILEINFOQQI8(const char* files_arg, file_info* buffer,
+namespace unguarded {
+std::int32_t GETFILEINFOQQI8(const char* files_arg, file_info* buffer,
                                             std::int64_t* handle, charlen len) {
   return file_info_step(files_arg, len, buffer, handle);
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t FINDFILEQQ(const char* filename, const char* varname, char* pathbuf,
+namespace unguarded {
+std::int32_t FINDFILEQQ(const char* filename, const char* varname, char* pathbuf,
                                        charlen filename_len, charlen varname_len,
                                        charlen pathbuf_len) {
   plat::set_errno(0);
@@ -197,10 +212,41 @@ DRAVPORT_ENTRY std::int32_t FINDFILEQQ(const char* filename, const char* varname
   files::copy_to_fortran(pathbuf, full.get(), pathbuf_len, n);
   return static_cast<std::int32_t>(n);
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t DELFILESQQ(const char* files_arg, charlen len) {
+namespace unguarded {
+std::int32_t DELFILESQQ(const char* files_arg, charlen len) {
   plat::set_errno(0);
   files::CharBlock name = files::trim_to_cstring(files_arg, len);
   if (name == nullptr) return 0;
   return delete_files(name.get());
+}
+}  // namespace unguarded
+
+// ---- the entry points: no C++ exception leaves them (frame/abi.h) ----------
+
+DRAVPORT_ENTRY std::int32_t GETFILEINFOQQ(const char* files_arg, file_info* buffer,
+                                          std::int32_t* handle, charlen len) {
+  return dravport::abi::guarded<std::int32_t>(
+      0, [&] { return unguarded::GETFILEINFOQQ(files_arg, buffer, handle, len); });
+}
+
+DRAVPORT_ENTRY std::int32_t GETFILEINFOQQI8(const char* files_arg, file_info* buffer,
+                                            std::int64_t* handle, charlen len) {
+  return dravport::abi::guarded<std::int32_t>(
+      0, [&] { return unguarded::GETFILEINFOQQI8(files_arg, buffer, handle, len); });
+}
+
+DRAVPORT_ENTRY std::int32_t FINDFILEQQ(const char* filename, const char* varname, char* pathbuf,
+                                       charlen filename_len, charlen varname_len,
+                                       charlen pathbuf_len) {
+  return dravport::abi::guarded<std::int32_t>(0, [&] {
+    return unguarded::FINDFILEQQ(filename, varname, pathbuf, filename_len, varname_len,
+                                 pathbuf_len);
+  });
+}
+
+DRAVPORT_ENTRY std::int32_t DELFILESQQ(const char* files_arg, charlen len) {
+  return dravport::abi::guarded<std::int32_t>(
+      0, [&] { return unguarded::DELFILESQQ(files_arg, len); });
 }

@@ -95,7 +95,8 @@ void build_matches(Enumeration& e) {
 
 }  // namespace
 
-DRAVPORT_ENTRY void GETENV(const char* name, char* value, charlen name_len, charlen value_len) {
+namespace unguarded {
+void GETENV(const char* name, char* value, charlen name_len, charlen value_len) {
   dravport::files::CharBlock key = dravport::files::allocate_zeroed(name_len + 1);
   if (key == nullptr) return;
   for (charlen i = 0; i < name_len && name[i] != ' '; ++i) key[i] = name[i];
@@ -106,8 +107,10 @@ DRAVPORT_ENTRY void GETENV(const char* name, char* value, charlen name_len, char
   if (n > value_len) dravport::lib_err(dravport::kErrTruncated);
   dravport::abi::store_blank_filled(value, value_len, found, n);
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t GETENVQQ(const char* name, char* value, charlen name_len, charlen value_len) {
+namespace unguarded {
+std::int32_t GETENVQQ(const char* name, char* value, charlen name_len, charlen value_len) {
   dravport::files::CharBlock key = dravport::files::trim_to_cstring(name, name_len);
   if (key == nullptr) return 0;
   to_upper(key.get());
@@ -135,8 +138,10 @@ DRAVPORT_ENTRY std::int32_t GETENVQQ(const char* name, char* value, charlen name
   dravport::files::copy_to_fortran(value, buffer.get(), value_len, got);
   return static_cast<std::int32_t>(got);
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t SETENVQQ(const char* varval, charlen varval_len) {
+namespace unguarded {
+std::int32_t SETENVQQ(const char* varval, charlen varval_len) {
   dravport::files::CharBlock text = dravport::files::trim_to_cstring(varval, varval_len);
   if (text == nullptr) return 0;
   char* eq = std::strrchr(text.get(), '=');
@@ -151,6 +156,7 @@ DRAVPORT_ENTRY std::int32_t SETENVQQ(const char* varval, charlen varval_len) {
   plat::set_errno(ok ? 0 : plat::kEINVAL);
   return ok ? 1 : 0;
 }
+}  // namespace unguarded
 
 // The first case variant of entry that contains pattern: all lower case,
 // then, for each start position in turn, the runs of upper case that begin
@@ -198,7 +204,8 @@ DRAVPORT_ENTRY std::int32_t NT_resolve(char* entry, char* before, const char* pa
   return rt::s_resolve(entry, before, pattern, after) == 0 ? 0 : 1;
 }
 
-DRAVPORT_ENTRY void SCANENV(const char* pattern, char* name, char* value, charlen pattern_len,
+namespace unguarded {
+void SCANENV(const char* pattern, char* name, char* value, charlen pattern_len,
                             charlen name_len, charlen value_len) {
   std::size_t first = 0, last = pattern ? pattern_len : 0;
   while (last - first > 1 && pattern[first] == ' ') ++first;
@@ -228,4 +235,33 @@ DRAVPORT_ENTRY void SCANENV(const char* pattern, char* name, char* value, charle
   dravport::abi::store_blank_filled(name, name_len, hit.name, std::strlen(hit.name));
   dravport::abi::store_blank_filled(value, value_len, hit.value, std::strlen(hit.value));
   if (scan.next < scan.count) ++scan.next;
+}
+}  // namespace unguarded
+
+// ---- the entry points: no C++ exception leaves them (frame/abi.h) ----------
+
+DRAVPORT_ENTRY void GETENV(const char* name, char* value, charlen name_len, charlen value_len) {
+  dravport::abi::guarded_call([&] { unguarded::GETENV(name, value, name_len, value_len); }, [&] {});
+}
+
+DRAVPORT_ENTRY std::int32_t GETENVQQ(const char* name, char* value, charlen name_len,
+                                     charlen value_len) {
+  return dravport::abi::guarded<std::int32_t>(
+      0, [&] { return unguarded::GETENVQQ(name, value, name_len, value_len); },
+      [&] { blank(value, value_len); });
+}
+
+DRAVPORT_ENTRY std::int32_t SETENVQQ(const char* varval, charlen varval_len) {
+  return dravport::abi::guarded<std::int32_t>(
+      0, [&] { return unguarded::SETENVQQ(varval, varval_len); });
+}
+
+DRAVPORT_ENTRY void SCANENV(const char* pattern, char* name, char* value, charlen pattern_len,
+                            charlen name_len, charlen value_len) {
+  dravport::abi::guarded_call(
+      [&] { unguarded::SCANENV(pattern, name, value, pattern_len, name_len, value_len); },
+      [&] {
+        blank(name, name_len);
+        blank(value, value_len);
+      });
 }

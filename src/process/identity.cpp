@@ -44,7 +44,8 @@ DRAVPORT_ENTRY std::int32_t GETUID() { return token_id(plat::TokenUser); }
 
 DRAVPORT_ENTRY std::int32_t GETGID() { return token_id(plat::TokenPrimaryGroup); }
 
-DRAVPORT_ENTRY void GETLOG(char* name, charlen name_len) {
+namespace unguarded {
+void GETLOG(char* name, charlen name_len) {
   char local[kUserNameBuffer];
   char* buffer = local;
   dravport::files::CharBlock longer;
@@ -60,8 +61,10 @@ DRAVPORT_ENTRY void GETLOG(char* name, charlen name_len) {
   else if (name_len > 0)
     std::memset(name, ' ', name_len);
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t HOSTNM(char* name, charlen name_len) {
+namespace unguarded {
+std::int32_t HOSTNM(char* name, charlen name_len) {
   // The size offered is the variable's length (no host name comes near
   // the cap), and the buffer holds what is offered.
   std::uint32_t size = static_cast<std::uint32_t>(std::min<charlen>(name_len, 1u << 16));
@@ -72,5 +75,17 @@ DRAVPORT_ENTRY std::int32_t HOSTNM(char* name, charlen name_len) {
   if (ok) dravport::abi::store_blank_filled(name, name_len, buffer.get(), size);
   return ok ? 0 : 1;
 }
+}  // namespace unguarded
 
 DRAVPORT_ENTRY std::int32_t HOSTNAM(char* name, charlen name_len) { return HOSTNM(name, name_len); }
+
+// ---- the entry points: no C++ exception leaves them (frame/abi.h) ----------
+
+DRAVPORT_ENTRY void GETLOG(char* name, charlen name_len) {
+  dravport::abi::guarded_call([&] { unguarded::GETLOG(name, name_len); },
+                              [&] { dravport::abi::blank_fill(name, name_len); });
+}
+
+DRAVPORT_ENTRY std::int32_t HOSTNM(char* name, charlen name_len) {
+  return dravport::abi::guarded<std::int32_t>(1, [&] { return unguarded::HOSTNM(name, name_len); });
+}

@@ -39,7 +39,8 @@ constexpr std::size_t kSystemLineExtra = kCommandSwitchLength + 1 + 2;
 
 }  // namespace
 
-DRAVPORT_ENTRY std::int32_t SYSTEM(const char* command, charlen command_len) {
+namespace unguarded {
+std::int32_t SYSTEM(const char* command, charlen command_len) {
   dravport::files::CharBlock line = dravport::files::allocate_zeroed(command_len + kSystemLineExtra);
   if (line == nullptr) return 0;
   std::memcpy(line.get(), kCommandSwitch, kCommandSwitchLength);
@@ -52,8 +53,10 @@ DRAVPORT_ENTRY std::int32_t SYSTEM(const char* command, charlen command_len) {
   plat::CloseHandle(child.process);
   return waited == plat::kWaitFailed ? 0 : 1;
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t SYSTEMQQ(const char* command, charlen command_len) {
+namespace unguarded {
+std::int32_t SYSTEMQQ(const char* command, charlen command_len) {
   dravport::files::CharBlock trimmed = dravport::files::trim_to_cstring(command, command_len);
   if (trimmed == nullptr) return 0;
   std::size_t n = std::strlen(trimmed.get());
@@ -77,8 +80,10 @@ DRAVPORT_ENTRY std::int32_t SYSTEMQQ(const char* command, charlen command_len) {
   plat::CloseHandle(child.process);  // not waited for
   return 1;
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t RUNQQ(const char* filename, const char* commandline, charlen filename_len,
+namespace unguarded {
+std::int32_t RUNQQ(const char* filename, const char* commandline, charlen filename_len,
                                   charlen commandline_len) {
   dravport::files::CharBlock file = dravport::files::trim_to_cstring(filename, filename_len);
   if (file == nullptr) return -1;
@@ -89,8 +94,10 @@ DRAVPORT_ENTRY std::int32_t RUNQQ(const char* filename, const char* commandline,
       plat::_spawnlp(plat::_P_WAIT, file.get(), file.get(), args.get(), static_cast<const char*>(nullptr));
   return static_cast<std::int32_t>(result);
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t KILL(const std::int32_t* pid, const std::int32_t* signal) {
+namespace unguarded {
+std::int32_t KILL(const std::int32_t* pid, const std::int32_t* signal) {
   if (*signal != 9) return dravport::kErrKillSignal;
   plat::HANDLE process = plat::OpenProcess(plat::kProcessTerminate, false, static_cast<std::uint32_t>(*pid));
   if (process == nullptr) return static_cast<std::int32_t>(plat::GetLastError());
@@ -99,6 +106,7 @@ DRAVPORT_ENTRY std::int32_t KILL(const std::int32_t* pid, const std::int32_t* si
   plat::CloseHandle(process);
   return status;
 }
+}  // namespace unguarded
 
 DRAVPORT_ENTRY std::intptr_t SIGNALQQ(const std::int16_t* signum, void (*handler)(int)) {
   int number = static_cast<std::uint16_t>(*signum);
@@ -142,4 +150,28 @@ DRAVPORT_ENTRY std::int32_t SETERRORMODEQQ(const std::int32_t* prompt) {
     mode |= plat::kSemFailCriticalErrors;
   plat::SetErrorMode(mode);
   return 0;
+}
+
+// ---- the entry points: no C++ exception leaves them (frame/abi.h) ----------
+
+DRAVPORT_ENTRY std::int32_t SYSTEM(const char* command, charlen command_len) {
+  return dravport::abi::guarded<std::int32_t>(
+      0, [&] { return unguarded::SYSTEM(command, command_len); });
+}
+
+DRAVPORT_ENTRY std::int32_t SYSTEMQQ(const char* command, charlen command_len) {
+  return dravport::abi::guarded<std::int32_t>(
+      0, [&] { return unguarded::SYSTEMQQ(command, command_len); });
+}
+
+DRAVPORT_ENTRY std::int32_t RUNQQ(const char* filename, const char* commandline,
+                                  charlen filename_len, charlen commandline_len) {
+  return dravport::abi::guarded<std::int32_t>(
+      -1, [&] { return unguarded::RUNQQ(filename, commandline, filename_len, commandline_len); });
+}
+
+DRAVPORT_ENTRY std::int32_t KILL(const std::int32_t* pid, const std::int32_t* signal) {
+  return dravport::abi::guarded<std::int32_t>(
+      static_cast<std::int32_t>(plat::kErrorNotEnoughMemory),
+      [&] { return unguarded::KILL(pid, signal); });
 }

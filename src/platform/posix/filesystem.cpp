@@ -285,7 +285,8 @@ std::unique_ptr<Search> open_search(const char* pattern) {
     SetLastError(kErrorFileNotFound);
     return nullptr;
   }
-  DIR* d = ::opendir(dir.c_str());
+  // Closed on every way out, running out of memory included.
+  std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.c_str()), ::closedir);
   if (d == nullptr) {
     int e = errno;
     SetLastError(e == ENOENT || e == ENOTDIR ? kErrorPathNotFound : posix::win32_error_from_native(e, &dir));
@@ -297,16 +298,14 @@ std::unique_ptr<Search> open_search(const char* pattern) {
   if (dir[0] != '/') {
     char cwd[PATH_MAX];
     if (::getcwd(cwd, sizeof cwd) == nullptr) {
-      ::closedir(d);
       SetLastError(kErrorPathNotFound);
       return nullptr;
     }
     dir = std::string(cwd) + "/" + dir;
   }
   s->dir = dir;
-  while (struct dirent* e = ::readdir(d))
+  while (struct dirent* e = ::readdir(d.get()))
     if (matches(wanted, e->d_name)) s->names.emplace_back(e->d_name);
-  ::closedir(d);
   return s;
 }
 
