@@ -475,11 +475,26 @@ struct file_info {
 #pragma pack(pop)
 typedef struct file_info file_info;
 
-/* Walks the entries that match files, one per call: set *handle to -1 to
- * start; each call that leaves it at 0 or more filled buffer and returns
- * the entry's attributes; -2 marks the end of the list, -3 a search that
- * could not start (both return 0, last error 2). GETFILEINFOQQI8 keeps the
- * handle in 64 bits. */
+/* The search handle's special values (GETFILEINFOQQ). */
+#define FILE_FIRST (-1) /* set by the caller: start a new search */
+#define FILE_LAST (-2)  /* the search has reached its end */
+#define FILE_ERROR (-3) /* the search could not start */
+
+/* Attribute bits of an entry (file_info.attributes, GETFILEINFOQQ's result,
+ * SETFILEACCESSQQ). */
+#define FILE_NORMAL 0
+#define FILE_READONLY 1
+#define FILE_HIDDEN 2
+#define FILE_SYSTEM 4
+#define FILE_VOLUME 8 /* a volume label: never set by SETFILEACCESSQQ */
+#define FILE_DIR 16
+#define FILE_ARCHIVE 32
+
+/* Walks the entries that match files, one per call: set *handle to
+ * FILE_FIRST (-1) to start; each call that leaves it at 0 or more filled
+ * buffer and returns the entry's attributes; FILE_LAST (-2) marks the end of
+ * the list, FILE_ERROR (-3) a search that could not start (both return 0,
+ * last error 2). GETFILEINFOQQI8 keeps the handle in 64 bits. */
 int32_t GETFILEINFOQQ(const char* files, file_info* buffer, int32_t* handle, size_t files_len);
 int32_t GETFILEINFOQQI8(const char* files, file_info* buffer, int64_t* handle, size_t files_len);
 /* Looks filename up along the directories that the environment variable

@@ -147,6 +147,10 @@ std::int32_t ACCESS(const char* name, const char* mode, charlen name_len,
       default: plat::set_errno(plat::kEINVAL); return plat::kEINVAL;
     }
   }
+  if (dravport::abi::cut_by_zero(name, name_len)) {
+    plat::set_errno(plat::kEINVAL);
+    return plat::kEINVAL;
+  }
   files::CharBlock copy = whole_copy(name, name_len);
   if (copy == nullptr) return plat::kENOMEM;
   // The file is tested by its own name; the lower-cased name serves only
@@ -171,6 +175,10 @@ std::int32_t ACCESS(const char* name, const char* mode, charlen name_len,
 namespace unguarded {
 std::int32_t CHDIR(const char* dir, charlen len) {
   if (dir == nullptr || len < 1) return 2;
+  if (dravport::abi::cut_by_zero(dir, len)) {
+    plat::set_errno(plat::kEINVAL);
+    return -1;
+  }
   files::CharBlock copy = whole_copy(dir, len);
   if (copy == nullptr) return plat::kENOENT;
   return plat::_chdir(copy.get());
@@ -336,7 +344,8 @@ std::int32_t SPLITPATHQQ(const char* path, char* drive, char* dir, char* name,
   };
   for (Out o : {Out{drive, drive_len}, Out{dir, dir_len}, Out{name, name_len}, Out{ext, ext_len}})
     if (o.p) std::memset(o.p, ' ', o.len);
-  files::CharBlock copy = files::trim_to_cstring(path, path_len);
+  // Taken apart here, not handed to the system: a zero byte ends it.
+  files::CharBlock copy = files::trim_to_cstring(path, path_len, files::InnerZero::kept);
   if (copy == nullptr) return 0;
   plat::set_errno(0);
   std::size_t n = std::strlen(copy.get());

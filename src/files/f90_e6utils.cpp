@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frame/abi.h"
 #include "platform/errors.h"
 
 namespace dravport::files {
@@ -19,13 +20,17 @@ CharBlock allocate_zeroed(std::size_t size) {
   return block;
 }
 
-CharBlock trim_to_cstring(const char* text, std::size_t length) {
+CharBlock trim_to_cstring(const char* text, std::size_t length, InnerZero inner_zero) {
   if (text == nullptr) {
     plat::set_errno(plat::kEINVAL);
     return nullptr;
   }
   std::size_t n = length;
   while (n > 0 && text[n - 1] == ' ') --n;
+  if (inner_zero == InnerZero::refused && abi::cut_by_zero(text, n)) {
+    plat::set_errno(plat::kEINVAL);
+    return nullptr;
+  }
   CharBlock copy = allocate(n + 1 + kTrimmedSpare);
   if (copy == nullptr) return nullptr;
   if (n) std::memcpy(copy.get(), text, n);

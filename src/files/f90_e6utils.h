@@ -35,10 +35,18 @@ inline constexpr std::size_t kTrimmedSpare = 22;
 // changed (errno 4).
 inline constexpr std::size_t kGrowthSlack = 5;
 
+// What trim_to_cstring does with a text that a zero byte would cut
+// (abi::cut_by_zero): refuse
+// it (a name for the system), or copy it as it stands (text the routine
+// takes apart itself).
+enum class InnerZero { refused, kept };
+
 // A zero-terminated copy of the text up to its last non-blank character,
 // in a block of that length + 1 + kTrimmedSpare bytes. Null, with errno 22,
-// for a null text; null, with errno 12, when there is no memory.
-CharBlock trim_to_cstring(const char* text, std::size_t length);
+// for a null text or (unless kept) one cut_by_zero; null, with errno 12,
+// when there is no memory.
+CharBlock trim_to_cstring(const char* text, std::size_t length,
+                          InnerZero inner_zero = InnerZero::refused);
 
 // Copies a zero-terminated source into a CHARACTER destination of
 // dest_length bytes, blank-filled. A source longer than the destination

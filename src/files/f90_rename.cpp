@@ -44,6 +44,10 @@ std::int32_t RENAME(const char* from, const char* to, charlen from_len,
   std::size_t to_n = without_trailing_space(to, to_len);
   std::size_t from_n = without_trailing_space(from, from_len);
   if (to_n == 0 || from_n == 0) return 2;
+  if (dravport::abi::cut_by_zero(from, from_n) || dravport::abi::cut_by_zero(to, to_n)) {
+    plat::set_errno(plat::kEINVAL);
+    return plat::kEINVAL;
+  }
   // A name too long for its buffer is refused, never cut into another name.
   char old_name[kRenameBuffer], new_name[kRenameBuffer];
   if (!copy_name(old_name, sizeof old_name, from, from_n) ||
@@ -63,6 +67,10 @@ std::int32_t UNLINK(const char* name, charlen len) {
   // Trimmed before it is copied, so that a long declared argument holding a
   // short name fits; a name too long for the buffer is refused.
   std::size_t n = without_trailing_space(name, len);
+  if (dravport::abi::cut_by_zero(name, n)) {
+    plat::set_errno(plat::kEINVAL);
+    return plat::kEINVAL;
+  }
   char buffer[kUnlinkBuffer];
   if (n == 0 || !copy_name(buffer, sizeof buffer, name, n)) return 2;
   if (plat::_unlink(buffer) != 0) return plat::get_errno();

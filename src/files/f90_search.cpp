@@ -38,6 +38,11 @@ constexpr std::uint32_t kCurrentDirectorySlack = 2;
 // kind). Fills the record and returns the attributes, or 0 at the end.
 template <class Handle>
 std::int32_t file_info_step(const char* files_arg, charlen len, file_info* buffer, Handle* handle) {
+  if (*handle == kStart && files_arg != nullptr && dravport::abi::cut_by_zero(files_arg, len)) {
+    *handle = static_cast<Handle>(kNoStart);
+    plat::set_errno(plat::kEINVAL);
+    return 0;
+  }
   files::CharBlock copy = files::allocate_zeroed(len + 1);
   if (copy == nullptr) return 0;
   if (len && files_arg) std::memcpy(copy.get(), files_arg, len);

@@ -43,6 +43,10 @@ std::int32_t STAT(const char* name, std::int32_t* statb, charlen name_len) {
   std::size_t n = name_len;
   while (n > 0 && std::isspace(static_cast<unsigned char>(name[n - 1]))) --n;
   if (n == 0) return plat::kENOENT;
+  if (dravport::abi::cut_by_zero(name, n)) {
+    plat::set_errno(plat::kEINVAL);
+    return plat::kEINVAL;
+  }
   // The work buffer holds names of up to 1023 characters.
   if (n >= kNameBuffer) return plat::kENAMETOOLONG;
   char path[kNameBuffer];

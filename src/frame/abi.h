@@ -61,6 +61,18 @@ inline void store_blank_filled(char* out, charlen len, const char* text, std::si
   if (k < len) std::memset(out + k, ' ', len - k);
 }
 
+// Whether a name would be cut by a zero byte inside it: the system takes a
+// zero as the name's end, so 'data.txt'//char(0)//'.bak' would name
+// data.txt. A name that only ends in zero bytes (and blanks), as one
+// terminated for C does, is not cut: it names what it says.
+inline bool cut_by_zero(const char* text, std::size_t length) {
+  const void* zero = std::memchr(text, '\0', length);
+  if (zero == nullptr) return false;
+  for (const char* p = static_cast<const char*>(zero); p != text + length; ++p)
+    if (*p != '\0' && *p != ' ') return true;
+  return false;
+}
+
 // Fills a CHARACTER output with blanks (nothing for a null one).
 inline void blank_fill(char* out, charlen len) {
   if (out != nullptr && len > 0) std::memset(out, ' ', len);

@@ -97,6 +97,14 @@ void build_matches(Enumeration& e) {
 
 namespace unguarded {
 void GETENV(const char* name, char* value, charlen name_len, charlen value_len) {
+  // The name ends at its first blank.
+  charlen name_end = 0;
+  while (name_end < name_len && name[name_end] != ' ') ++name_end;
+  if (dravport::abi::cut_by_zero(name, name_end)) {
+    plat::set_errno(plat::kEINVAL);
+    blank(value, value_len);
+    return;
+  }
   dravport::files::CharBlock key = dravport::files::allocate_zeroed(name_len + 1);
   if (key == nullptr) return;
   for (charlen i = 0; i < name_len && name[i] != ' '; ++i) key[i] = name[i];
@@ -210,6 +218,12 @@ void SCANENV(const char* pattern, char* name, char* value, charlen pattern_len,
   std::size_t first = 0, last = pattern ? pattern_len : 0;
   while (last - first > 1 && pattern[first] == ' ') ++first;
   while (last - first > 1 && pattern[last - 1] == ' ') --last;
+  if (last > first && dravport::abi::cut_by_zero(pattern + first, last - first)) {
+    plat::set_errno(plat::kEINVAL);
+    blank(name, name_len);
+    blank(value, value_len);
+    return;
+  }
   char wanted[kPatternMax + 1];
   std::size_t k = std::min(last - first, kPatternMax);
   if (k) std::memcpy(wanted, pattern + first, k);

@@ -37,18 +37,25 @@ constexpr std::size_t kCommandSwitchLength = sizeof kCommandSwitch - 1;
 // block the routine has always used.
 constexpr std::size_t kSystemLineExtra = kCommandSwitchLength + 1 + 2;
 
+// SYSTEM's result when the command was not run.
+constexpr std::int32_t kSystemNotRun = 0;
+
 }  // namespace
 
 namespace unguarded {
 std::int32_t SYSTEM(const char* command, charlen command_len) {
+  if (command != nullptr && dravport::abi::cut_by_zero(command, command_len)) {
+    plat::set_errno(plat::kEINVAL);
+    return kSystemNotRun;
+  }
   dravport::files::CharBlock line = dravport::files::allocate_zeroed(command_len + kSystemLineExtra);
-  if (line == nullptr) return 0;
+  if (line == nullptr) return kSystemNotRun;
   std::memcpy(line.get(), kCommandSwitch, kCommandSwitchLength);
   if (command_len) std::memcpy(line.get() + kCommandSwitchLength, command, command_len);
   plat::ProcessInformation child;
   bool started = plat::CreateProcessA(plat::default_command_interpreter(), line.get(), true, &child);
   line.reset();
-  if (!started) return 0;
+  if (!started) return kSystemNotRun;
   std::uint32_t waited = plat::WaitForSingleObject(child.process, plat::kInfinite);
   plat::CloseHandle(child.process);
   return waited == plat::kWaitFailed ? 0 : 1;
@@ -156,7 +163,7 @@ DRAVPORT_ENTRY std::int32_t SETERRORMODEQQ(const std::int32_t* prompt) {
 
 DRAVPORT_ENTRY std::int32_t SYSTEM(const char* command, charlen command_len) {
   return dravport::abi::guarded<std::int32_t>(
-      0, [&] { return unguarded::SYSTEM(command, command_len); });
+      kSystemNotRun, [&] { return unguarded::SYSTEM(command, command_len); });
 }
 
 DRAVPORT_ENTRY std::int32_t SYSTEMQQ(const char* command, charlen command_len) {
