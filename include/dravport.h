@@ -75,6 +75,15 @@ __attribute__((noreturn))
 #endif
 void _korva_lib_err(int32_t code);
 
+/* The library error reporter's codes. */
+#define DRAVPORT_ERR_BAD_ADDRESS 1001   /* an argument's address is null or omitted */
+#define DRAVPORT_ERR_UNIT_NOT_OPEN 1002 /* the unit number is invalid or not open */
+#define DRAVPORT_ERR_RANGE 1003         /* an intermediate value out of range */
+#define DRAVPORT_ERR_KILL_SIGNAL 1004   /* KILL with a signal other than 9 */
+#define DRAVPORT_ERR_SEEK 1005          /* an invalid seek */
+#define DRAVPORT_ERR_TRUNCATED 1006     /* the output variable is too short */
+#define DRAVPORT_ERR_INVALID_VALUE 1007 /* an input value is invalid */
+
 /* The C descriptor of a C stream (0 for a null stream). */
 int32_t get_file_handle(void* stream);
 /* The word the address points to (0 for a null address). The word holds an
@@ -805,6 +814,11 @@ typedef struct dravport_array {
  * input with flag 8; -1004: flags the code page does not take). flags
  * defaults to 1. An array that is not one contiguous run takes at most one
  * element. Elements past the count are left alone. */
+/* The conversions' failure results: -(Win32 error). */
+#define MB_ERR_INVALID_PARAMETER (-87)
+#define MB_ERR_INSUFFICIENT_BUFFER (-122)
+#define MB_ERR_INVALID_FLAGS (-1004)
+#define MB_ERR_NO_UNICODE_TRANSLATION (-1113)
 int32_t MBCONVERTMBTOUNICODE(const char* mbstr, dravport_array* unistr, const int32_t* flags, size_t mbstr_len);
 /* Converts the INTEGER*2 array unistr into mbstr: returns the bytes stored
  * or -(Win32 error); flags defaults to 0x220. mbstr is not blank-filled. */

@@ -84,7 +84,7 @@ foreach(src IN LISTS UNIT_TESTS)
     # in the SSE unit, long double in the x87 unit.
     target_compile_options(${name} PRIVATE -msse2 -mfpmath=sse)
   endif()
-  if(name STREQUAL "test_bad_input")
+  if(name MATCHES "^test_bad_input_")
     # The 32-bit compiler takes a guarded buffer's size (n + 64 bytes, n
     # small) for one that may wrap, and warns of a memset it cannot prove.
     target_compile_options(${name} PRIVATE -Wno-stringop-overflow)
