@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "dravport.h"
-#include "files/f90_e6utils.h"
+#include "files/fortran_strings.h"
 #include "frame/abi.h"
 #include "frame/lib_err.h"
 #include "platform/environment.h"

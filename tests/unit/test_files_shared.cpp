@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "files/f90_e6utils.h"
+#include "files/fortran_strings.h"
 #include "platform/errors.h"
 
 using namespace dravport::files;

@@ -1,4 +1,4 @@
-#include "files/f90_e6utils.h"
+#include "files/fortran_strings.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include <initializer_list>
 
 #include "dravport.h"
-#include "files/f90_e6utils.h"
+#include "files/fortran_strings.h"
 #include "frame/abi.h"
 #include "platform/environment.h"
 #include "platform/error_map.h"
