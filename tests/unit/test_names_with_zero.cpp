@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -55,7 +56,9 @@ void PrintTo(const ZeroCase& c, std::ostream* os) { *os << c.label; }
 
 bool victim_kept(Scene& s) { return files_test::contents_of(s.tree.path("victim.txt")) == "kept"; }
 bool nothing_made(Scene& s) { return !s.tree.exists("made") && !s.tree.exists("newdir"); }
-bool in_root(Scene& s) { return files_test::current_directory() == s.tree.root(); }
+bool in_root(Scene& s) {
+  return std::filesystem::equivalent(std::filesystem::current_path(), s.tree.root());
+}
 bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 // A command that, run, leaves a file named "made".
