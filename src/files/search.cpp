@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "dravport.h"
 #include "files/fortran_strings.h"
@@ -72,6 +73,11 @@ std::int32_t file_info_step(const char* files_arg, charlen len, file_info* buffe
   return static_cast<std::int32_t>(found.attrib);
 }
 
+// Closes a directory search however its owner goes.
+struct CloseSearch {
+  void operator()(plat::HANDLE search) const { plat::FindClose(search); }
+};
+
 // Deletes the ordinary files of the current directory that match pattern.
 std::int32_t delete_matches(const char* pattern) {
   std::int32_t count = 0;
@@ -81,13 +87,13 @@ std::int32_t delete_matches(const char* pattern) {
     plat::set_errno(plat::errno_for_search_error(plat::GetLastError()));
     return 0;
   }
+  std::unique_ptr<void, CloseSearch> closes(search);
   constexpr std::uint32_t kKept =
       plat::kAttrReadOnly | plat::kAttrHidden | plat::kAttrSystem | plat::kAttrDirectory;
   do {
     if ((entry.dwFileAttributes & kKept) == 0 && plat::DeleteFileA(entry.cFileName)) ++count;
   } while (plat::FindNextFileA(search, &entry));
   plat::set_errno(plat::errno_for_search_error(plat::GetLastError()));
-  plat::FindClose(search);
   return count;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "dravport.h"
 #include "files/fortran_strings.h"
@@ -57,12 +58,18 @@ struct Enumeration {
 
 Enumeration scan;
 
+// Gives the environment block back however its owner goes.
+struct FreeEnvironmentBlock {
+  void operator()(char* block) const { plat::FreeEnvironmentStringsA(block); }
+};
+
 // Walks the environment and fills the table with the strings that begin
 // with the pattern (in any case variant NT_resolve accepts), in ascending
 // order of name.
 void build_matches(Enumeration& e) {
   char* block = plat::GetEnvironmentStringsA();
   if (block == nullptr) return;
+  std::unique_ptr<char, FreeEnvironmentBlock> frees(block);
   const std::size_t m = std::strlen(e.pattern);
   for (const char* s = block; *s != '\0' && e.count < kTableMax; s += std::strlen(s) + 1) {
     char original[kEntryMax + 1], entry[kEntryMax + 1], before[kEntryMax + 1], after[kEntryMax + 1];
@@ -87,7 +94,7 @@ void build_matches(Enumeration& e) {
     e.order[e.count] = e.count;
     ++e.count;
   }
-  plat::FreeEnvironmentStringsA(block);
+  frees.reset();
   std::stable_sort(e.order, e.order + e.count, [&](int a, int b) {
     return std::strcmp(e.table[a].name, e.table[b].name) < 0;
   });
