@@ -75,6 +75,15 @@ __attribute__((noreturn))
 #endif
 void _korva_lib_err(int32_t code);
 
+/* The library error reporter's codes. */
+#define DRAVPORT_ERR_BAD_ADDRESS 1001   /* an argument's address is null or omitted */
+#define DRAVPORT_ERR_UNIT_NOT_OPEN 1002 /* the unit number is invalid or not open */
+#define DRAVPORT_ERR_RANGE 1003         /* an intermediate value out of range */
+#define DRAVPORT_ERR_KILL_SIGNAL 1004   /* KILL with a signal other than 9 */
+#define DRAVPORT_ERR_SEEK 1005          /* an invalid seek */
+#define DRAVPORT_ERR_TRUNCATED 1006     /* the output variable is too short */
+#define DRAVPORT_ERR_INVALID_VALUE 1007 /* an input value is invalid */
+
 /* The C descriptor of a C stream (0 for a null stream). */
 int32_t get_file_handle(void* stream);
 /* The word the address points to (0 for a null address). The word holds an
@@ -480,11 +489,26 @@ struct file_info {
 #pragma pack(pop)
 typedef struct file_info file_info;
 
-/* Walks the entries that match files, one per call: set *handle to -1 to
- * start; each call that leaves it at 0 or more filled buffer and returns
- * the entry's attributes; -2 marks the end of the list, -3 a search that
- * could not start (both return 0, last error 2). GETFILEINFOQQI8 keeps the
- * handle in 64 bits. */
+/* The search handle's special values (GETFILEINFOQQ). */
+#define FILE_FIRST (-1) /* set by the caller: start a new search */
+#define FILE_LAST (-2)  /* the search has reached its end */
+#define FILE_ERROR (-3) /* the search could not start */
+
+/* Attribute bits of an entry (file_info.attributes, GETFILEINFOQQ's result,
+ * SETFILEACCESSQQ). */
+#define FILE_NORMAL 0
+#define FILE_READONLY 1
+#define FILE_HIDDEN 2
+#define FILE_SYSTEM 4
+#define FILE_VOLUME 8 /* a volume label: never set by SETFILEACCESSQQ */
+#define FILE_DIR 16
+#define FILE_ARCHIVE 32
+
+/* Walks the entries that match files, one per call: set *handle to
+ * FILE_FIRST (-1) to start; each call that leaves it at 0 or more filled
+ * buffer and returns the entry's attributes; FILE_LAST (-2) marks the end of
+ * the list, FILE_ERROR (-3) a search that could not start (both return 0,
+ * last error 2). GETFILEINFOQQI8 keeps the handle in 64 bits. */
 int32_t GETFILEINFOQQ(const char* files, file_info* buffer, int32_t* handle, size_t files_len);
 int32_t GETFILEINFOQQI8(const char* files, file_info* buffer, int64_t* handle, size_t files_len);
 /* Looks filename up along the directories that the environment variable
@@ -815,6 +839,11 @@ typedef struct dravport_array {
  * input with flag 8; -1004: flags the code page does not take). flags
  * defaults to 1. An array that is not one contiguous run takes at most one
  * element. Elements past the count are left alone. */
+/* The conversions' failure results: -(Win32 error). */
+#define MB_ERR_INVALID_PARAMETER (-87)
+#define MB_ERR_INSUFFICIENT_BUFFER (-122)
+#define MB_ERR_INVALID_FLAGS (-1004)
+#define MB_ERR_NO_UNICODE_TRANSLATION (-1113)
 int32_t MBCONVERTMBTOUNICODE(const char* mbstr, dravport_array* unistr, const int32_t* flags, size_t mbstr_len);
 /* Converts the INTEGER*2 array unistr into mbstr: returns the bytes stored
  * or -(Win32 error); flags defaults to 0x220. mbstr is not blank-filled. */

@@ -7,4 +7,4 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$ROOT/scripts/setup.sh"
 echo "== soaking (${DRAVPORT_SOAK_CALLS:-1000000} calls a routine)"
-DRAVPORT_SOAK_CALLS="${DRAVPORT_SOAK_CALLS:-1000000}" "$BUILD/tests/test_soak" --gtest_brief=1
+DRAVPORT_SOAK_CALLS="${DRAVPORT_SOAK_CALLS:-1000000}" "$BUILD/tests/test_soak_posix" --gtest_brief=1

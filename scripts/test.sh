@@ -59,6 +59,7 @@ excluded() {
 }
 
 if ((run_normal)); then
+  bash "$ROOT/scripts/check-docs.sh"
   echo "== testing"
   (cd "$BUILD" && ctest --output-on-failure -j "$JOBS" --timeout 300)
 

@@ -39,17 +39,19 @@ add_test(NAME exports.directory
 # cost more than the cases themselves). Files whose subject exists on Linux
 # only are left out, each with its reason.
 set(DRAVPORT_UNIT_TESTS_LINUX_ONLY
-  test_console_terminal   # drives the keyboard through a pseudo-terminal
-  test_units_tty          # terminal names of units on a pseudo-terminal
+  test_console_terminal_posix  # drives the keyboard through a pseudo-terminal
+  test_units_tty_posix    # terminal names of units on a pseudo-terminal
   test_units_posix        # units on a pseudo-terminal (Wine gives a test no console)
   test_units_status_posix # file owners with user and group numbers beyond 16 bits (chown)
-  test_files_platform     # the Linux file layer: drive letters mapped to directories, renaming without replacing
+  test_files_platform_posix  # the Linux file layer: drive letters mapped to directories, renaming without replacing
   test_files_dirs_posix   # drive letters mapped to directories (DRAVPORT_DRIVE_<X>); a current directory beyond 259 characters
   test_files_rename_posix # the read-only attribute as the mode's write bits
   test_files_search_posix # searches read whole at once; the colon as a search-path separator
-  test_soak               # counts the C library's heap (mallinfo2) and the process's descriptors
+  test_soak_posix         # counts the C library's heap (mallinfo2) and the process's descriptors
   test_process_identity_posix  # real and effective user numbers, the password database, UTS namespaces
-  test_platform_handles   # the Linux layer's own handle table and tokens (Windows's are the system's)
+  test_platform_handles_posix  # the Linux layer's own handle table and tokens (Windows's are the system's)
+  test_platform_errors_posix  # the Linux layer's error map: the host's errno values
+  test_out_of_memory_posix  # the Linux layer's own allocations, made to fail one by one
   test_process_processes_posix  # the POSIX shell's commands, /proc, zombies, user numbers, timers
   test_time_platform_posix  # the zone database's names and POSIX zone rules, the Linux token's privileges
   test_mb_posix           # the user's locale from the locale variables (LANG)
@@ -82,7 +84,7 @@ foreach(src IN LISTS UNIT_TESTS)
     # in the SSE unit, long double in the x87 unit.
     target_compile_options(${name} PRIVATE -msse2 -mfpmath=sse)
   endif()
-  if(name STREQUAL "test_bad_input")
+  if(name MATCHES "^test_bad_input_")
     # The 32-bit compiler takes a guarded buffer's size (n + 64 bytes, n
     # small) for one that may wrap, and warns of a memset it cannot prove.
     target_compile_options(${name} PRIVATE -Wno-stringop-overflow)

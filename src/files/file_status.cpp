@@ -37,11 +37,16 @@ void store_status(const plat::stat_buffer& st, std::int32_t* statb) {
 
 }  // namespace
 
-DRAVPORT_ENTRY std::int32_t STAT(const char* name, std::int32_t* statb, charlen name_len) {
+namespace unguarded {
+std::int32_t STAT(const char* name, std::int32_t* statb, charlen name_len) {
   if (!present(name) || !present(statb) || name_len == 0) return dravport::kErrBadAddress;
   std::size_t n = name_len;
   while (n > 0 && std::isspace(static_cast<unsigned char>(name[n - 1]))) --n;
   if (n == 0) return plat::kENOENT;
+  if (dravport::abi::cut_by_zero(name, n)) {
+    plat::set_errno(plat::kEINVAL);
+    return plat::kEINVAL;
+  }
   // The work buffer holds names of up to 1023 characters.
   if (n >= kNameBuffer) return plat::kENAMETOOLONG;
   char path[kNameBuffer];
@@ -55,8 +60,10 @@ DRAVPORT_ENTRY std::int32_t STAT(const char* name, std::int32_t* statb, charlen 
   store_status(st, statb);
   return 0;
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t FSTAT(const std::int32_t* unit, std::int32_t* statb) {
+namespace unguarded {
+std::int32_t FSTAT(const std::int32_t* unit, std::int32_t* statb) {
   if (!present(unit) || !present(statb)) return dravport::kErrBadAddress;
   plat::stat_buffer st;
   // The run-time's pending output written first, so that the size counts it.
@@ -73,8 +80,21 @@ DRAVPORT_ENTRY std::int32_t FSTAT(const std::int32_t* unit, std::int32_t* statb)
   store_status(st, statb);
   return 0;
 }
+}  // namespace unguarded
 
 // Symbolic links are not looked at: the call reads nothing and writes nothing.
 DRAVPORT_ENTRY std::int32_t LSTAT(const char* /*name*/, std::int32_t* /*statb*/, charlen /*name_len*/) {
   return -1;
+}
+
+// ---- the entry points: no C++ exception leaves them (frame/abi.h) ----------
+
+DRAVPORT_ENTRY std::int32_t STAT(const char* name, std::int32_t* statb, charlen name_len) {
+  return dravport::abi::guarded<std::int32_t>(
+      plat::kENOMEM, [&] { return unguarded::STAT(name, statb, name_len); });
+}
+
+DRAVPORT_ENTRY std::int32_t FSTAT(const std::int32_t* unit, std::int32_t* statb) {
+  return dravport::abi::guarded<std::int32_t>(plat::kENOMEM,
+                                              [&] { return unguarded::FSTAT(unit, statb); });
 }

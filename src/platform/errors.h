@@ -85,6 +85,42 @@ inline constexpr std::uint32_t kErrorNoSuchPrivilege = 1313;
 inline constexpr std::uint32_t kErrorPrivilegeNotHeld = 1314;
 inline constexpr std::uint32_t kErrorNoneMapped = 1332;
 
+// Other Win32 error codes, which the error map (platform/error_map.h) turns
+// into errno values as the C run-time does.
+inline constexpr std::uint32_t kErrorInvalidFunction = 1;
+inline constexpr std::uint32_t kErrorArenaTrashed = 7;
+inline constexpr std::uint32_t kErrorInvalidBlock = 9;
+inline constexpr std::uint32_t kErrorBadEnvironment = 10;
+inline constexpr std::uint32_t kErrorBadFormat = 11;
+inline constexpr std::uint32_t kErrorInvalidAccess = 12;
+inline constexpr std::uint32_t kErrorInvalidData = 13;
+inline constexpr std::uint32_t kErrorCurrentDirectory = 16;
+inline constexpr std::uint32_t kErrorLockViolation = 33;
+inline constexpr std::uint32_t kErrorSharingBufferExceeded = 36;
+inline constexpr std::uint32_t kErrorBadNetpath = 53;
+inline constexpr std::uint32_t kErrorNetworkAccessDenied = 65;
+inline constexpr std::uint32_t kErrorBadNetName = 67;
+inline constexpr std::uint32_t kErrorFileExists = 80;
+inline constexpr std::uint32_t kErrorCannotMake = 82;
+inline constexpr std::uint32_t kErrorFailI24 = 83;
+inline constexpr std::uint32_t kErrorNoProcSlots = 89;
+inline constexpr std::uint32_t kErrorDriveLocked = 108;
+inline constexpr std::uint32_t kErrorBrokenPipe = 109;
+inline constexpr std::uint32_t kErrorInvalidTargetHandle = 114;
+inline constexpr std::uint32_t kErrorWaitNoChildren = 128;
+inline constexpr std::uint32_t kErrorChildNotComplete = 129;
+inline constexpr std::uint32_t kErrorDirectAccessHandle = 130;
+inline constexpr std::uint32_t kErrorNegativeSeek = 131;
+inline constexpr std::uint32_t kErrorSeekOnDevice = 132;
+inline constexpr std::uint32_t kErrorNotLocked = 158;
+inline constexpr std::uint32_t kErrorBadPathname = 161;
+inline constexpr std::uint32_t kErrorMaxThrdsReached = 164;
+inline constexpr std::uint32_t kErrorLockFailed = 167;
+inline constexpr std::uint32_t kErrorInvalidStartingCodeseg = 188;
+inline constexpr std::uint32_t kErrorInfloopInRelocChain = 202;
+inline constexpr std::uint32_t kErrorNestingNotAllowed = 215;
+inline constexpr std::uint32_t kErrorNotEnoughQuota = 1816;
+
 // The calling thread's Win32 last-error code.
 std::uint32_t GetLastError();
 void SetLastError(std::uint32_t code);

@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "dravport.h"
-#include "files/f90_e6utils.h"
+#include "files/fortran_strings.h"
 #include "frame/abi.h"
 #include "frame/lib_err.h"
 #include "platform/environment.h"
@@ -57,12 +58,18 @@ struct Enumeration {
 
 Enumeration scan;
 
+// Gives the environment block back however its owner goes.
+struct FreeEnvironmentBlock {
+  void operator()(char* block) const { plat::FreeEnvironmentStringsA(block); }
+};
+
 // Walks the environment and fills the table with the strings that begin
 // with the pattern (in any case variant NT_resolve accepts), in ascending
 // order of name.
 void build_matches(Enumeration& e) {
   char* block = plat::GetEnvironmentStringsA();
   if (block == nullptr) return;
+  std::unique_ptr<char, FreeEnvironmentBlock> frees(block);
   const std::size_t m = std::strlen(e.pattern);
   for (const char* s = block; *s != '\0' && e.count < kTableMax; s += std::strlen(s) + 1) {
     char original[kEntryMax + 1], entry[kEntryMax + 1], before[kEntryMax + 1], after[kEntryMax + 1];
@@ -87,7 +94,7 @@ void build_matches(Enumeration& e) {
     e.order[e.count] = e.count;
     ++e.count;
   }
-  plat::FreeEnvironmentStringsA(block);
+  frees.reset();
   std::stable_sort(e.order, e.order + e.count, [&](int a, int b) {
     return std::strcmp(e.table[a].name, e.table[b].name) < 0;
   });
@@ -95,73 +102,76 @@ void build_matches(Enumeration& e) {
 
 }  // namespace
 
-DRAVPORT_ENTRY void GETENV(const char* name, char* value, charlen name_len, charlen value_len) {
-  char* key = static_cast<char*>(std::calloc(1, name_len + 1));
-  if (key == nullptr) {
-    plat::set_errno(plat::kENOMEM);
+namespace unguarded {
+void GETENV(const char* name, char* value, charlen name_len, charlen value_len) {
+  // The name ends at its first blank.
+  charlen name_end = 0;
+  while (name_end < name_len && name[name_end] != ' ') ++name_end;
+  if (dravport::abi::cut_by_zero(name, name_end)) {
+    plat::set_errno(plat::kEINVAL);
+    blank(value, value_len);
     return;
   }
+  dravport::files::CharBlock key = dravport::files::allocate_zeroed(name_len + 1);
+  if (key == nullptr) return;
   for (charlen i = 0; i < name_len && name[i] != ' '; ++i) key[i] = name[i];
-  const char* found = plat::getenv(key);
-  std::free(key);
+  const char* found = plat::getenv(key.get());
+  key.reset();
   if (found == nullptr) dravport::lib_err(dravport::kErrInvalidValue);
   std::size_t n = std::strlen(found);
   if (n > value_len) dravport::lib_err(dravport::kErrTruncated);
   dravport::abi::store_blank_filled(value, value_len, found, n);
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t GETENVQQ(const char* name, char* value, charlen name_len, charlen value_len) {
-  char* key = dravport::files::trim_to_cstring(name, name_len);
+namespace unguarded {
+std::int32_t GETENVQQ(const char* name, char* value, charlen name_len, charlen value_len) {
+  dravport::files::CharBlock key = dravport::files::trim_to_cstring(name, name_len);
   if (key == nullptr) return 0;
-  to_upper(key);
-  std::uint32_t needed = plat::GetEnvironmentVariableA(key, nullptr, 0);
+  to_upper(key.get());
+  std::uint32_t needed = plat::GetEnvironmentVariableA(key.get(), nullptr, 0);
   if (needed == 0) {
-    std::free(key);
     plat::set_errno(plat::kENOENT);
     blank(value, value_len);
     return 0;
   }
-  std::uint32_t size = needed + 5;
-  char* buffer = static_cast<char*>(std::malloc(size));
+  auto size = static_cast<std::uint32_t>(needed + dravport::files::kGrowthSlack);
+  dravport::files::CharBlock buffer = dravport::files::allocate(size);
   if (buffer == nullptr) {
-    std::free(key);
-    plat::set_errno(plat::kENOMEM);
     blank(value, value_len);
     return 0;
   }
-  std::uint32_t got = plat::GetEnvironmentVariableA(key, buffer, size);
-  std::free(key);
+  std::uint32_t got = plat::GetEnvironmentVariableA(key.get(), buffer.get(), size);
   // 0 with a size of 1 is a variable whose value is empty; any other 0,
   // or a count that no longer fits, means the variable changed meanwhile.
   if ((got == 0 && needed != 1) || got >= size) {
-    std::free(buffer);
     plat::set_errno(plat::kEINTR);
     blank(value, value_len);
     return 0;
   }
   plat::set_errno(0);
-  dravport::files::copy_to_fortran(value, buffer, value_len, got);
-  std::free(buffer);
+  dravport::files::copy_to_fortran(value, buffer.get(), value_len, got);
   return static_cast<std::int32_t>(got);
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t SETENVQQ(const char* varval, charlen varval_len) {
-  char* text = dravport::files::trim_to_cstring(varval, varval_len);
+namespace unguarded {
+std::int32_t SETENVQQ(const char* varval, charlen varval_len) {
+  dravport::files::CharBlock text = dravport::files::trim_to_cstring(varval, varval_len);
   if (text == nullptr) return 0;
-  char* eq = std::strrchr(text, '=');
+  char* eq = std::strrchr(text.get(), '=');
   if (eq == nullptr) {
-    std::free(text);
     plat::set_errno(plat::kEINVAL);
     return 0;
   }
   *eq = '\0';
   const char* new_value = eq + 1;
-  to_upper(text);
-  bool ok = plat::SetEnvironmentVariableA(text, *new_value ? new_value : nullptr);
-  std::free(text);
+  to_upper(text.get());
+  bool ok = plat::SetEnvironmentVariableA(text.get(), *new_value ? new_value : nullptr);
   plat::set_errno(ok ? 0 : plat::kEINVAL);
   return ok ? 1 : 0;
 }
+}  // namespace unguarded
 
 // The first case variant of entry that contains pattern: all lower case,
 // then, for each start position in turn, the runs of upper case that begin
@@ -209,11 +219,18 @@ DRAVPORT_ENTRY std::int32_t NT_resolve(char* entry, char* before, const char* pa
   return rt::s_resolve(entry, before, pattern, after) == 0 ? 0 : 1;
 }
 
-DRAVPORT_ENTRY void SCANENV(const char* pattern, char* name, char* value, charlen pattern_len,
+namespace unguarded {
+void SCANENV(const char* pattern, char* name, char* value, charlen pattern_len,
                             charlen name_len, charlen value_len) {
   std::size_t first = 0, last = pattern ? pattern_len : 0;
   while (last - first > 1 && pattern[first] == ' ') ++first;
   while (last - first > 1 && pattern[last - 1] == ' ') --last;
+  if (last > first && dravport::abi::cut_by_zero(pattern + first, last - first)) {
+    plat::set_errno(plat::kEINVAL);
+    blank(name, name_len);
+    blank(value, value_len);
+    return;
+  }
   char wanted[kPatternMax + 1];
   std::size_t k = std::min(last - first, kPatternMax);
   if (k) std::memcpy(wanted, pattern + first, k);
@@ -239,4 +256,33 @@ DRAVPORT_ENTRY void SCANENV(const char* pattern, char* name, char* value, charle
   dravport::abi::store_blank_filled(name, name_len, hit.name, std::strlen(hit.name));
   dravport::abi::store_blank_filled(value, value_len, hit.value, std::strlen(hit.value));
   if (scan.next < scan.count) ++scan.next;
+}
+}  // namespace unguarded
+
+// ---- the entry points: no C++ exception leaves them (frame/abi.h) ----------
+
+DRAVPORT_ENTRY void GETENV(const char* name, char* value, charlen name_len, charlen value_len) {
+  dravport::abi::guarded_call([&] { unguarded::GETENV(name, value, name_len, value_len); }, [&] {});
+}
+
+DRAVPORT_ENTRY std::int32_t GETENVQQ(const char* name, char* value, charlen name_len,
+                                     charlen value_len) {
+  return dravport::abi::guarded<std::int32_t>(
+      0, [&] { return unguarded::GETENVQQ(name, value, name_len, value_len); },
+      [&] { blank(value, value_len); });
+}
+
+DRAVPORT_ENTRY std::int32_t SETENVQQ(const char* varval, charlen varval_len) {
+  return dravport::abi::guarded<std::int32_t>(
+      0, [&] { return unguarded::SETENVQQ(varval, varval_len); });
+}
+
+DRAVPORT_ENTRY void SCANENV(const char* pattern, char* name, char* value, charlen pattern_len,
+                            charlen name_len, charlen value_len) {
+  dravport::abi::guarded_call(
+      [&] { unguarded::SCANENV(pattern, name, value, pattern_len, name_len, value_len); },
+      [&] {
+        blank(name, name_len);
+        blank(value, value_len);
+      });
 }

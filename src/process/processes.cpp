@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dravport.h"
-#include "files/f90_e6utils.h"
+#include "files/fortran_strings.h"
 #include "frame/abi.h"
 #include "frame/lib_err.h"
 #include "platform/environment.h"
@@ -27,29 +27,51 @@ DRAVPORT_ENTRY void EXIT(const std::int32_t* status) {
   rt::f_exitcode(dravport::abi::present(status) ? status : nullptr);
 }
 
-DRAVPORT_ENTRY std::int32_t SYSTEM(const char* command, charlen command_len) {
-  // "/c " and every byte of the command, trailing blanks included.
-  char* line = static_cast<char*>(std::calloc(1, command_len + 6));
-  if (line == nullptr) return 0;
-  std::memcpy(line, "/c ", 3);
-  if (command_len) std::memcpy(line + 3, command, command_len);
+namespace {
+
+// The interpreter's switch that puts a command line before the command.
+constexpr char kCommandSwitch[] = "/c ";
+constexpr std::size_t kCommandSwitchLength = sizeof kCommandSwitch - 1;
+// SYSTEM's command line: the switch, every byte of the command (trailing
+// blanks included), its zero and two zero bytes more, in the zero-filled
+// block the routine has always used.
+constexpr std::size_t kSystemLineExtra = kCommandSwitchLength + 1 + 2;
+
+// SYSTEM's result when the command was not run.
+constexpr std::int32_t kSystemNotRun = 0;
+
+}  // namespace
+
+namespace unguarded {
+std::int32_t SYSTEM(const char* command, charlen command_len) {
+  if (command != nullptr && dravport::abi::cut_by_zero(command, command_len)) {
+    plat::set_errno(plat::kEINVAL);
+    return kSystemNotRun;
+  }
+  dravport::files::CharBlock line = dravport::files::allocate_zeroed(command_len + kSystemLineExtra);
+  if (line == nullptr) return kSystemNotRun;
+  std::memcpy(line.get(), kCommandSwitch, kCommandSwitchLength);
+  if (command_len) std::memcpy(line.get() + kCommandSwitchLength, command, command_len);
   plat::ProcessInformation child;
-  bool started = plat::CreateProcessA(plat::default_command_interpreter(), line, true, &child);
-  std::free(line);
-  if (!started) return 0;
+  bool started = plat::CreateProcessA(plat::default_command_interpreter(), line.get(), true, &child);
+  line.reset();
+  if (!started) return kSystemNotRun;
   std::uint32_t waited = plat::WaitForSingleObject(child.process, plat::kInfinite);
   plat::CloseHandle(child.process);
   return waited == plat::kWaitFailed ? 0 : 1;
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t SYSTEMQQ(const char* command, charlen command_len) {
-  char* trimmed = dravport::files::trim_to_cstring(command, command_len);
+namespace unguarded {
+std::int32_t SYSTEMQQ(const char* command, charlen command_len) {
+  dravport::files::CharBlock trimmed = dravport::files::trim_to_cstring(command, command_len);
   if (trimmed == nullptr) return 0;
-  std::size_t n = std::strlen(trimmed);
-  std::vector<char> line(n + 4);
-  std::memcpy(line.data(), "/c ", 3);
-  std::memcpy(line.data() + 3, trimmed, n + 1);
-  std::free(trimmed);
+  std::size_t n = std::strlen(trimmed.get());
+  // The switch, the command and its zero.
+  std::vector<char> line(kCommandSwitchLength + n + 1);
+  std::memcpy(line.data(), kCommandSwitch, kCommandSwitchLength);
+  std::memcpy(line.data() + kCommandSwitchLength, trimmed.get(), n + 1);
+  trimmed.reset();
 
   // The interpreter COMSPEC names, or the system's own.
   std::vector<char> interpreter;
@@ -65,23 +87,24 @@ DRAVPORT_ENTRY std::int32_t SYSTEMQQ(const char* command, charlen command_len) {
   plat::CloseHandle(child.process);  // not waited for
   return 1;
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t RUNQQ(const char* filename, const char* commandline, charlen filename_len,
+namespace unguarded {
+std::int32_t RUNQQ(const char* filename, const char* commandline, charlen filename_len,
                                   charlen commandline_len) {
-  char* file = dravport::files::trim_to_cstring(filename, filename_len);
-  char* args = file ? dravport::files::trim_to_cstring(commandline, commandline_len) : nullptr;
-  if (file == nullptr || args == nullptr) {
-    std::free(file);
-    return -1;
-  }
+  dravport::files::CharBlock file = dravport::files::trim_to_cstring(filename, filename_len);
+  if (file == nullptr) return -1;
+  dravport::files::CharBlock args = dravport::files::trim_to_cstring(commandline, commandline_len);
+  if (args == nullptr) return -1;
   plat::set_errno(0);
-  std::intptr_t result = plat::_spawnlp(plat::_P_WAIT, file, file, args, static_cast<const char*>(nullptr));
-  std::free(file);
-  std::free(args);
+  std::intptr_t result =
+      plat::_spawnlp(plat::_P_WAIT, file.get(), file.get(), args.get(), static_cast<const char*>(nullptr));
   return static_cast<std::int32_t>(result);
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t KILL(const std::int32_t* pid, const std::int32_t* signal) {
+namespace unguarded {
+std::int32_t KILL(const std::int32_t* pid, const std::int32_t* signal) {
   if (*signal != 9) return dravport::kErrKillSignal;
   plat::HANDLE process = plat::OpenProcess(plat::kProcessTerminate, false, static_cast<std::uint32_t>(*pid));
   if (process == nullptr) return static_cast<std::int32_t>(plat::GetLastError());
@@ -90,6 +113,7 @@ DRAVPORT_ENTRY std::int32_t KILL(const std::int32_t* pid, const std::int32_t* si
   plat::CloseHandle(process);
   return status;
 }
+}  // namespace unguarded
 
 DRAVPORT_ENTRY std::intptr_t SIGNALQQ(const std::int16_t* signum, void (*handler)(int)) {
   int number = static_cast<std::uint16_t>(*signum);
@@ -133,4 +157,28 @@ DRAVPORT_ENTRY std::int32_t SETERRORMODEQQ(const std::int32_t* prompt) {
     mode |= plat::kSemFailCriticalErrors;
   plat::SetErrorMode(mode);
   return 0;
+}
+
+// ---- the entry points: no C++ exception leaves them (frame/abi.h) ----------
+
+DRAVPORT_ENTRY std::int32_t SYSTEM(const char* command, charlen command_len) {
+  return dravport::abi::guarded<std::int32_t>(
+      kSystemNotRun, [&] { return unguarded::SYSTEM(command, command_len); });
+}
+
+DRAVPORT_ENTRY std::int32_t SYSTEMQQ(const char* command, charlen command_len) {
+  return dravport::abi::guarded<std::int32_t>(
+      0, [&] { return unguarded::SYSTEMQQ(command, command_len); });
+}
+
+DRAVPORT_ENTRY std::int32_t RUNQQ(const char* filename, const char* commandline,
+                                  charlen filename_len, charlen commandline_len) {
+  return dravport::abi::guarded<std::int32_t>(
+      -1, [&] { return unguarded::RUNQQ(filename, commandline, filename_len, commandline_len); });
+}
+
+DRAVPORT_ENTRY std::int32_t KILL(const std::int32_t* pid, const std::int32_t* signal) {
+  return dravport::abi::guarded<std::int32_t>(
+      static_cast<std::int32_t>(plat::kErrorNotEnoughMemory),
+      [&] { return unguarded::KILL(pid, signal); });
 }

@@ -24,12 +24,13 @@
 #include "rt/rt.h"
 
 #include <atomic>
-#include <cerrno>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
 
+#include "platform/error_map.h"
+#include "platform/errors.h"
 #include "platform/streams.h"
 #include "rt/unit_files.h"
 
@@ -355,7 +356,7 @@ int f_flushfile(int unit, std::int32_t* status) {
   auto it = units.find(unit);
   if (it != units.end() && it->second.owner == Owner::host_program) {
     if (std::fflush(it->second.stream) != 0) {
-      if (status) *status = errno;
+      if (status) *status = plat::errno_of_host_call();
       return 1;
     }
     fd = plat::_fileno(it->second.stream);
@@ -364,7 +365,7 @@ int f_flushfile(int unit, std::int32_t* status) {
     if (fd >= 0) h->flush(&unit);
   }
   if (fd < 0) {
-    if (status) *status = EBADF;
+    if (status) *status = plat::kEBADF;
     return 1;
   }
   if (int failed = unit_files::commit(fd)) {

@@ -10,8 +10,8 @@ target_link_libraries(f_console_keys PRIVATE ${DRAVPORT_FORTRAN_LIBS})
 add_dependencies(f_console_keys dravport_fortran)
 target_include_directories(f_console_keys PRIVATE ${DRAVPORT_MODULE_DIR})
 set_target_properties(f_console_keys PROPERTIES LINKER_LANGUAGE Fortran)
-if(TARGET test_console_terminal)
-  add_dependencies(test_console_terminal f_console_keys)
-  target_compile_definitions(test_console_terminal PRIVATE
+if(TARGET test_console_terminal_posix)
+  add_dependencies(test_console_terminal_posix f_console_keys)
+  target_compile_definitions(test_console_terminal_posix PRIVATE
     CONSOLE_KEYS_PROGRAM="$<TARGET_FILE:f_console_keys>")
 endif()

@@ -13,13 +13,13 @@ dravport_fortran_test(NAME units_fail_negative PROGRAM f_units_fail_seek ARGS ne
   EXPECT_RC 234 EXPECT_STDOUT ${dir}/units_fail_negative.stdout EXPECT_STDERR ${dir}/units_fail_notopen.stderr)
 dravport_fortran_test(NAME units_fail_flush PROGRAM f_units_fail_seek ARGS flush
   EXPECT_RC 255 EXPECT_STDOUT ${dir}/units_fail_flush.stdout EXPECT_STDERR ${dir}/units_empty.stderr)
-# A program that test_units_tty runs on a pseudo-terminal.
+# A program that test_units_tty_posix runs on a pseudo-terminal.
 add_executable(f_units_tty ${dir}/units_tty.f90)
 target_link_libraries(f_units_tty PRIVATE ${DRAVPORT_FORTRAN_LIBS})
 add_dependencies(f_units_tty dravport_fortran)
 target_include_directories(f_units_tty PRIVATE ${DRAVPORT_MODULE_DIR})
 set_target_properties(f_units_tty PROPERTIES LINKER_LANGUAGE Fortran)
-if(TARGET test_units_tty)
-  target_compile_definitions(test_units_tty PRIVATE UNITS_TTY_PROGRAM="$<TARGET_FILE:f_units_tty>")
-  add_dependencies(test_units_tty f_units_tty)
+if(TARGET test_units_tty_posix)
+  target_compile_definitions(test_units_tty_posix PRIVATE UNITS_TTY_PROGRAM="$<TARGET_FILE:f_units_tty>")
+  add_dependencies(test_units_tty_posix f_units_tty)
 endif()

@@ -1,4 +1,4 @@
-! Run by the unit tests (test_units_tty) on a terminal, and with standard
+! Run by the unit tests (test_units_tty_posix) on a terminal, and with standard
 ! output appended to a file: standard input and output are the program's
 ! preconnected units 5 and 6. The routines are
 ! called outside WRITE statements on unit 6: like the run-time's own unit

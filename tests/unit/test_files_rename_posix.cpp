@@ -33,7 +33,7 @@ TEST(Setfileaccessqq, ReadOnlyTakesEveryWriteBitAndGivesBackTheOwners) {
   InDirectory in(t.root());
   EXPECT_EQ(setaccess("f.txt", 1), 1);
   EXPECT_EQ(mode_of(p), 0444u);
-  EXPECT_EQ(setaccess("f.txt", 16), 0);  // refused: the mode stays
+  EXPECT_EQ(setaccess("f.txt", FILE_DIR), 0);  // refused: the mode stays
   EXPECT_EQ(mode_of(p), 0444u);
   EXPECT_EQ(setaccess("f.txt", 0), 1);  // the owner's write bit back
   EXPECT_EQ(mode_of(p), 0644u);

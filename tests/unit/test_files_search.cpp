@@ -27,7 +27,7 @@ std::string name_of(const file_info& f) {
 // Every entry a pattern finds, by name, with its record.
 std::map<std::string, file_info> list(const std::string& pattern) {
   std::map<std::string, file_info> found;
-  std::int32_t handle = -1;
+  std::int32_t handle = FILE_FIRST;
   for (int guard = 0; guard < 1000; ++guard) {
     file_info f;
     std::int32_t attributes = GETFILEINFOQQ(pattern.data(), &f, &handle, pattern.size());
@@ -87,7 +87,7 @@ TEST(Getfileinfoqq, StepsHandlesAndTheEndOfTheList) {
   t.file("two.dat", "1");
   InDirectory in(t.root());
   std::string pattern = "*.dat";
-  std::int32_t handle = -1;
+  std::int32_t handle = FILE_FIRST;
   file_info first, second;
   GETFILEINFOQQ(pattern.data(), &first, &handle, pattern.size());
   EXPECT_GE(handle, 0);
@@ -101,29 +101,29 @@ TEST(Getfileinfoqq, StepsHandlesAndTheEndOfTheList) {
   file_info third = second;
   plat::SetLastError(0);
   EXPECT_EQ(GETFILEINFOQQ(pattern.data(), &third, &handle, pattern.size()), 0);
-  EXPECT_EQ(handle, -2);
+  EXPECT_EQ(handle, FILE_LAST);
   EXPECT_EQ(plat::GetLastError(), 2u);
   EXPECT_EQ(std::memcmp(&third, &second, sizeof third), 0);
   // And stays ended.
   EXPECT_EQ(GETFILEINFOQQ(pattern.data(), &third, &handle, pattern.size()), 0);
-  EXPECT_EQ(handle, -2);
+  EXPECT_EQ(handle, FILE_LAST);
 
   // Nothing matches: -3 at once.
   std::string none = "*.none";
-  handle = -1;
+  handle = FILE_FIRST;
   plat::SetLastError(0);
   EXPECT_EQ(GETFILEINFOQQ(none.data(), &third, &handle, none.size()), 0);
-  EXPECT_EQ(handle, -3);
+  EXPECT_EQ(handle, FILE_ERROR);
   EXPECT_EQ(GETLASTERROR(), 2);
   std::string nodir = "no such dir/*";
-  handle = -1;
+  handle = FILE_FIRST;
   GETFILEINFOQQ(nodir.data(), &third, &handle, nodir.size());
-  EXPECT_EQ(handle, -3);
+  EXPECT_EQ(handle, FILE_ERROR);
 
   // A value that is no search ends at once.
   handle = 12345;
   EXPECT_EQ(GETFILEINFOQQ(pattern.data(), &third, &handle, pattern.size()), 0);
-  EXPECT_EQ(handle, -2);
+  EXPECT_EQ(handle, FILE_LAST);
 }
 
 TEST(Getfileinfoqq, SixtyFourBitHandle) {
@@ -131,13 +131,13 @@ TEST(Getfileinfoqq, SixtyFourBitHandle) {
   t.file("x.dat");
   InDirectory in(t.root());
   std::string pattern = "*.dat";
-  std::int64_t handle = -1;
+  std::int64_t handle = FILE_FIRST;
   file_info f;
   GETFILEINFOQQI8(pattern.data(), &f, &handle, pattern.size());
   EXPECT_GE(handle, 0);
   EXPECT_EQ(name_of(f), "x.dat");
   GETFILEINFOQQI8(pattern.data(), &f, &handle, pattern.size());
-  EXPECT_EQ(handle, -2);
+  EXPECT_EQ(handle, FILE_LAST);
 }
 
 TEST(Getfileinfoqq, AttributesNamesAndTimes) {
@@ -191,7 +191,7 @@ TEST(Getfileinfoqq, ASearchGoesOnAfterTheCurrentDirectoryChanges) {
   TwoDataFiles here;
   here.tree.dir("elsewhere");
   file_info f;
-  std::int32_t handle = -1;
+  std::int32_t handle = FILE_FIRST;
   std::set<std::string> seen;
   GETFILEINFOQQ("*.dat", &f, &handle, 5);
   seen.insert(name_of(f));

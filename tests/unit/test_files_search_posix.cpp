@@ -20,7 +20,7 @@ TEST(Getfileinfoqq, AbandonedSearchesHoldNoDescriptor) {
   ASSERT_GT(before, 0);
   for (int i = 0; i < 2000; ++i) {
     file_info f;
-    std::int32_t handle = -1;
+    std::int32_t handle = FILE_FIRST;
     GETFILEINFOQQ("*.dat", &f, &handle, 5);  // the first entry, then the caller stops
     ASSERT_GE(handle, 0);
   }

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "files/f90_e6utils.h"
+#include "files/fortran_strings.h"
 #include "platform/errors.h"
 
 using namespace dravport::files;
@@ -16,10 +16,9 @@ TEST(TrimToCstring, DropsTrailingBlanksOnly) {
   };
   const Case cases[] = {{"abc   ", "abc"}, {"  a b ", "  a b"}, {"    ", ""}, {"", ""}, {"x\t ", "x\t"}};
   for (const Case& c : cases) {
-    char* s = trim_to_cstring(c.in.data(), c.in.size());
+    CharBlock s = trim_to_cstring(c.in.data(), c.in.size());
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(std::string(s), c.out);
-    std::free(s);
+    EXPECT_EQ(std::string(s.get()), c.out);
   }
   plat::set_errno(0);
   EXPECT_EQ(trim_to_cstring(nullptr, 3), nullptr);
@@ -44,22 +43,4 @@ TEST(CopyToFortran, FitsCutsAtZeroOrBlanksAll) {
   plat::set_errno(0);
   EXPECT_EQ(copy_to_fortran(nullptr, "a", 6, 1), 0u);
   EXPECT_EQ(plat::get_errno(), 22);
-}
-
-TEST(MapWin32Error, TableAndRanges) {
-  struct Case {
-    unsigned long code;
-    int expected;
-  };
-  const Case cases[] = {{2, 2},    {3, 2},     {206, 2},  {10, 7},   {11, 8},   {6, 9},
-                        {130, 9},  {128, 10},  {215, 11}, {1816, 12}, {5, 13},  {167, 13},
-                        {183, 17}, {80, 17},   {17, 18},  {87, 22},  {4, 24},   {112, 28},
-                        {109, 32}, {145, 41},  {19, 13},  {36, 13},  {37, 22},  {188, 8},
-                        {202, 8},  {203, 22},  {0, 22},   {99999, 22}};
-  for (const Case& c : cases) {
-    plat::SetLastError(static_cast<std::uint32_t>(c.code));
-    plat::set_errno(0);
-    map_win32_error();
-    EXPECT_EQ(plat::get_errno(), c.expected) << c.code;
-  }
 }

@@ -1,9 +1,7 @@
 #include "platform/errors.h"
 
-#include <cerrno>
 #include <cstdlib>
 
-#include "platform/posix/native.h"
 
 namespace plat {
 
@@ -78,28 +76,5 @@ void SetLastError(std::uint32_t code) { last_error = code; }
 
 void exit(int status) { std::exit(status); }
 void abort() { std::abort(); }
-
-namespace posix {
-
-int crt_errno_from_native(int native) {
-  // Linux and the Windows C run-time agree on 1 to 34.
-  if (native >= 0 && native <= 34) return native;
-  switch (native) {
-    case EDEADLK: return kEDEADLK;
-    case ENAMETOOLONG: return kENAMETOOLONG;
-    case ENOLCK: return kENOLCK;
-    case ENOSYS: return kENOSYS;
-    case ENOTEMPTY: return kENOTEMPTY;
-    case EILSEQ: return kEILSEQ;
-    case ELOOP: return kENOENT;
-    case EOVERFLOW: return kEFBIG;
-    case EDQUOT: return kENOSPC;
-    default: return kEINVAL;
-  }
-}
-
-void set_errno_from_native() { crt_errno = crt_errno_from_native(errno); }
-
-}  // namespace posix
 
 }  // namespace plat

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/environment.h"
+#include "platform/error_map.h"
 #include "platform/errors.h"
 #include "platform/posix/native.h"
 #include "platform/posix/no_replace.h"
@@ -57,15 +58,9 @@ std::string drive_root(char letter) {
   return root;
 }
 
-bool exists(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
-}
-
-bool is_directory(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+using posix::exists;
+using posix::is_directory;
+using posix::parent_of;
 
 // The drive (upper-case letter) whose root holds the absolute native path
 // (the deepest such root), or 0.
@@ -176,58 +171,19 @@ bool to_native(const char* name, std::string& out, std::uint32_t* error) {
   return true;
 }
 
-std::string parent_of(const std::string& path) {
-  std::string p = path;
-  while (p.size() > 1 && p.back() == '/') p.pop_back();
-  std::size_t slash = p.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : p.substr(0, slash);
-}
-
-// The Win32 error for a failed Linux call on path.
-std::uint32_t win32_error(int native, const std::string& path) {
-  switch (native) {
-    case ENOENT: return is_directory(parent_of(path)) ? kErrorFileNotFound : kErrorPathNotFound;
-    case ENOTDIR: return is_directory(path) || !exists(path) ? kErrorPathNotFound : kErrorDirectory;
-    case ELOOP: return kErrorPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EISDIR: return kErrorAccessDenied;
-    case EEXIST: return kErrorAlreadyExists;
-    case ENOTEMPTY: return kErrorDirNotEmpty;
-    case EBUSY: return kErrorSharingViolation;
-    case EROFS: return kErrorWriteProtect;
-    case ENOSPC:
-    case EDQUOT: return kErrorDiskFull;
-    case ENAMETOOLONG: return kErrorFilenameExcedRange;
-    case EXDEV: return kErrorNotSameDevice;
-    case ENOMEM: return kErrorNotEnoughMemory;
-    case EMFILE:
-    case ENFILE: return kErrorTooManyOpenFiles;
-    default: return kErrorInvalidParameter;
-  }
-}
 
 bool fail_win32(int native, const std::string& path) {
-  SetLastError(win32_error(native, path));
+  SetLastError(posix::win32_error_from_native(native, &path));
   return false;
 }
 
-// The C run-time's errno for a failed Linux call, as the Windows C
-// run-time reports the same failure.
 int fail_crt(int native) {
-  switch (native) {
-    case ENOTDIR:
-    case ELOOP: set_errno(kENOENT); break;
-    case EPERM:
-    case EISDIR: set_errno(kEACCES); break;
-    default: set_errno(posix::crt_errno_from_native(native));
-  }
+  set_errno(posix::crt_errno_for_name_call(native));
   return -1;
 }
 
 int fail_crt_name(std::uint32_t win32) {
-  set_errno(win32 == kErrorInvalidParameter ? kEINVAL : kENOENT);
+  set_errno(errno_for_name_error(win32));
   return -1;
 }
 
@@ -329,10 +285,11 @@ std::unique_ptr<Search> open_search(const char* pattern) {
     SetLastError(kErrorFileNotFound);
     return nullptr;
   }
-  DIR* d = ::opendir(dir.c_str());
+  // Closed on every way out, running out of memory included.
+  std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.c_str()), ::closedir);
   if (d == nullptr) {
     int e = errno;
-    SetLastError(e == ENOENT || e == ENOTDIR ? kErrorPathNotFound : win32_error(e, dir));
+    SetLastError(e == ENOENT || e == ENOTDIR ? kErrorPathNotFound : posix::win32_error_from_native(e, &dir));
     return nullptr;
   }
   auto s = std::make_unique<Search>();
@@ -341,16 +298,14 @@ std::unique_ptr<Search> open_search(const char* pattern) {
   if (dir[0] != '/') {
     char cwd[PATH_MAX];
     if (::getcwd(cwd, sizeof cwd) == nullptr) {
-      ::closedir(d);
       SetLastError(kErrorPathNotFound);
       return nullptr;
     }
     dir = std::string(cwd) + "/" + dir;
   }
   s->dir = dir;
-  while (struct dirent* e = ::readdir(d))
+  while (struct dirent* e = ::readdir(d.get()))
     if (matches(wanted, e->d_name)) s->names.emplace_back(e->d_name);
-  ::closedir(d);
   return s;
 }
 
@@ -622,7 +577,7 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data) {
 }
 
 bool FindNextFileA(HANDLE search, WIN32_FIND_DATAA* data) {
-  if (search == nullptr || search == INVALID_HANDLE_VALUE) return SetLastError(6), false;  // invalid handle
+  if (search == nullptr || search == INVALID_HANDLE_VALUE) return SetLastError(kErrorInvalidHandle), false;
   Entry e;
   if (!next_entry(*static_cast<Search*>(search), e)) return false;
   fill(e, data);
@@ -630,7 +585,7 @@ bool FindNextFileA(HANDLE search, WIN32_FIND_DATAA* data) {
 }
 
 bool FindClose(HANDLE search) {
-  if (search == nullptr || search == INVALID_HANDLE_VALUE) return SetLastError(6), false;
+  if (search == nullptr || search == INVALID_HANDLE_VALUE) return SetLastError(kErrorInvalidHandle), false;
   delete static_cast<Search*>(search);
   return true;
 }
@@ -641,7 +596,7 @@ std::intptr_t _findfirst(const char* pattern, _finddata_t* data) {
   auto s = open_search(pattern);
   Entry e;
   if (!s || !next_entry(*s, e)) {
-    set_errno(GetLastError() == kErrorInvalidParameter ? kEINVAL : kENOENT);
+    set_errno(errno_for_name_error(GetLastError()));
     return -1;
   }
   fill(e, data);
@@ -758,5 +713,27 @@ int _utime(const char* path, const _utimbuf* times) {
   if (::utimensat(AT_FDCWD, native.c_str(), ts, 0) != 0) return fail_crt(errno);
   return 0;
 }
+
+namespace posix {
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool is_directory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string parent_of(const std::string& path) {
+  std::string p = path;
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  std::size_t slash = p.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : p.substr(0, slash);
+}
+
+}  // namespace posix
 
 }  // namespace plat

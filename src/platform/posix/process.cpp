@@ -32,20 +32,6 @@ namespace plat {
 
 namespace {
 
-// The Win32 error code for a Linux errno value of a failed start.
-std::uint32_t win32_error_for_start(int native) {
-  switch (native) {
-    case ENOENT:
-    case ENOTDIR: return kErrorFileNotFound;
-    case EACCES:
-    case EPERM: return kErrorAccessDenied;
-    case ENOEXEC: return kErrorBadExeFormat;
-    case ENOMEM:
-    case EAGAIN: return kErrorNotEnoughMemory;
-    default: return kErrorInvalidParameter;
-  }
-}
-
 // Argument texts and the null-ended vector that points into them.
 struct ArgumentVector {
   std::vector<char> text;
@@ -226,7 +212,7 @@ bool CreateProcessA(const char* application, const char* command_line, bool inhe
     if (application != nullptr) {
       program = application;
     } else if (args.argv.size() < 2 || !find_program(args.argv[0], program, native_error)) {
-      SetLastError(win32_error_for_start(native_error));
+      SetLastError(posix::win32_error_from_native(native_error));
       return false;
     }
     if (args.argv.size() < 2) args.argv.insert(args.argv.begin(), program.data());
@@ -234,7 +220,7 @@ bool CreateProcessA(const char* application, const char* command_line, bool inhe
   pid_t pid = 0;
   int fd = start_detached(program.c_str(), args.argv.data(), inherit_handles, pid);
   if (fd < 0) {
-    SetLastError(win32_error_for_start(errno));
+    SetLastError(posix::win32_error_from_native(errno));
     return false;
   }
   if (info == nullptr) {

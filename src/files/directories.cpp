@@ -9,9 +9,10 @@
 #include <initializer_list>
 
 #include "dravport.h"
-#include "files/f90_e6utils.h"
+#include "files/fortran_strings.h"
 #include "frame/abi.h"
 #include "platform/environment.h"
+#include "platform/error_map.h"
 #include "platform/errors.h"
 #include "platform/filesystem.h"
 
@@ -25,9 +26,9 @@ bool is_sep(char c) { return c == '\\' || c == '/'; }
 
 // A zero-terminated copy of all the characters of a CHARACTER argument,
 // trailing blanks included (null when there is no memory).
-char* whole_copy(const char* text, charlen len) {
-  char* copy = static_cast<char*>(std::calloc(1, len + 1));
-  if (copy != nullptr && len) std::memcpy(copy, text, len);
+files::CharBlock whole_copy(const char* text, charlen len) {
+  files::CharBlock copy = files::allocate_zeroed(len + 1);
+  if (copy != nullptr && len) std::memcpy(copy.get(), text, len);
   return copy;
 }
 
@@ -63,7 +64,7 @@ bool drive_size(const char* drive, charlen drive_len, std::uint32_t* cluster_byt
                 std::uint32_t* total_clusters, std::uint32_t* free_clusters) {
   const char* root = nullptr;
   char letter_root[4] = {0, ':', '\\', '\0'};
-  char* trimmed = nullptr;
+  files::CharBlock trimmed;
   char first = upper(drive[0]);
   if (first == ' ') {
     root = nullptr;
@@ -73,14 +74,13 @@ bool drive_size(const char* drive, charlen drive_len, std::uint32_t* cluster_byt
   } else if (is_sep(first) && drive_len >= 2 && drive[1] == first) {
     trimmed = files::trim_to_cstring(drive, drive_len);
     if (trimmed == nullptr) return false;
-    root = trimmed;
+    root = trimmed.get();
   } else {
     plat::set_errno(plat::kEINVAL);
     return false;
   }
   std::uint32_t sectors = 0, bytes = 0;
   bool ok = plat::GetDiskFreeSpaceA(root, &sectors, &bytes, free_clusters, total_clusters);
-  std::free(trimmed);
   if (!ok) {
     plat::set_errno(plat::kENOENT);
     return false;
@@ -114,12 +114,11 @@ std::int32_t drive_sizes(const char* drive, Size* total, Size* avail, charlen le
 
 // MAKEDIRQQ and DELDIRQQ: one Win32 call on the trimmed name.
 std::int32_t on_trimmed_name(const char* dir, charlen len, bool (*call)(const char*)) {
-  char* name = files::trim_to_cstring(dir, len);
+  files::CharBlock name = files::trim_to_cstring(dir, len);
   if (name == nullptr) return 0;
   plat::set_errno(0);
-  bool ok = call(name);
-  std::free(name);
-  if (!ok) files::map_win32_error();
+  bool ok = call(name.get());
+  if (!ok) plat::set_errno_from_last_error();
   return ok ? 1 : 0;
 }
 
@@ -127,11 +126,12 @@ bool create_directory(const char* name) { return plat::CreateDirectoryA(name, nu
 
 }  // namespace
 
-DRAVPORT_ENTRY std::int32_t ACCESS(const char* name, const char* mode, charlen name_len,
+namespace unguarded {
+std::int32_t ACCESS(const char* name, const char* mode, charlen name_len,
                                    charlen mode_len) {
   if (name == nullptr || mode == nullptr || name_len < 1 || mode_len < 1) {
     plat::set_errno(plat::kENOENT);
-    return 2;
+    return plat::kENOENT;
   }
   int mask = 0;
   bool execute = false;
@@ -144,40 +144,49 @@ DRAVPORT_ENTRY std::int32_t ACCESS(const char* name, const char* mode, charlen n
         execute = true;
         break;
       case ' ': break;
-      default: plat::set_errno(plat::kEINVAL); return 22;
+      default: plat::set_errno(plat::kEINVAL); return plat::kEINVAL;
     }
   }
-  char* copy = whole_copy(name, name_len);
-  if (copy == nullptr) return 12;
+  if (dravport::abi::cut_by_zero(name, name_len)) {
+    plat::set_errno(plat::kEINVAL);
+    return plat::kEINVAL;
+  }
+  files::CharBlock copy = whole_copy(name, name_len);
+  if (copy == nullptr) return plat::kENOMEM;
   // The file is tested by its own name; the lower-cased name serves only
   // the test of the executable extensions.
   std::int32_t result = 0;
-  if (plat::_access(copy, mask) == -1) {
-    result = plat::get_errno() == plat::kEACCES ? 13 : 2;
+  if (plat::_access(copy.get(), mask) == -1) {
+    result = plat::get_errno() == plat::kEACCES ? plat::kEACCES : plat::kENOENT;
   } else if (execute) {
-    for (char* p = copy; *p; ++p) *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    for (char* p = copy.get(); *p; ++p) *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
     static const char* const kExtensions[] = {".com", ".exe", ".bat", ".cmd", ".csh", ".ksh", ".pl"};
     bool found = false;
-    for (const char* ext : kExtensions) found = found || std::strstr(copy, ext) != nullptr;
+    for (const char* ext : kExtensions) found = found || std::strstr(copy.get(), ext) != nullptr;
     if (!found) {
       plat::set_errno(plat::kEACCES);
-      result = 13;
+      result = plat::kEACCES;
     }
   }
-  std::free(copy);
   return result;
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t CHDIR(const char* dir, charlen len) {
+namespace unguarded {
+std::int32_t CHDIR(const char* dir, charlen len) {
   if (dir == nullptr || len < 1) return 2;
-  char* copy = whole_copy(dir, len);
-  if (copy == nullptr) return 2;
-  int rc = plat::_chdir(copy);
-  std::free(copy);
-  return rc;
+  if (dravport::abi::cut_by_zero(dir, len)) {
+    plat::set_errno(plat::kEINVAL);
+    return -1;
+  }
+  files::CharBlock copy = whole_copy(dir, len);
+  if (copy == nullptr) return plat::kENOENT;
+  return plat::_chdir(copy.get());
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t GETCWD(char* dir, charlen len) {
+namespace unguarded {
+std::int32_t GETCWD(char* dir, charlen len) {
   if (dir == nullptr || len < 1) return 2;
   std::memset(dir, ' ', len);
   int maxlen = len < static_cast<charlen>(INT_MAX) ? static_cast<int>(len + 1) : INT_MAX;
@@ -186,25 +195,28 @@ DRAVPORT_ENTRY std::int32_t GETCWD(char* dir, charlen len) {
   bool fits = static_cast<std::size_t>(maxlen) <= sizeof local;
   char* text = plat::_getcwd(fits ? local : nullptr, maxlen);
   if (text == nullptr) return plat::get_errno();
+  // Beyond the local buffer, the run-time's own block.
+  files::CharBlock allocated(fits ? nullptr : text);
   std::size_t n = std::strlen(text);
   std::memcpy(dir, text, n <= len ? n : len);
-  if (!fits) std::free(text);
   return 0;
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t CHANGEDIRQQ(const char* dir, charlen len) {
-  char* name = files::trim_to_cstring(dir, len);
+namespace unguarded {
+std::int32_t CHANGEDIRQQ(const char* dir, charlen len) {
+  files::CharBlock name = files::trim_to_cstring(dir, len);
   if (name == nullptr) return 0;
   plat::set_errno(0);
   std::int32_t result = 0;
   char current[plat::kMaxPath];
-  if (!plat::SetCurrentDirectoryA(name)) {
-    files::map_win32_error();
+  if (!plat::SetCurrentDirectoryA(name.get())) {
+    plat::set_errno_from_last_error();
   } else if (std::uint32_t n = plat::GetCurrentDirectoryA(sizeof current, current);
              n == 0 || n >= sizeof current) {
     // Changed, but the new directory does not fit the buffer.
     if (n != 0) plat::SetLastError(plat::kErrorFilenameExcedRange);
-    files::map_win32_error();
+    plat::set_errno_from_last_error();
   } else if (is_sep(current[0]) && current[1] == current[0]) {
     result = 1;  // a network name: no drive to remember it for
   } else if (char letter = drive_letter_of(current); letter == 0) {
@@ -214,13 +226,14 @@ DRAVPORT_ENTRY std::int32_t CHANGEDIRQQ(const char* dir, charlen len) {
     if (plat::SetEnvironmentVariableA(variable, current))
       result = 1;
     else
-      files::map_win32_error();
+      plat::set_errno_from_last_error();
   }
-  std::free(name);
   return result;
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t CHANGEDRIVEQQ(const char* drive, charlen len) {
+namespace unguarded {
+std::int32_t CHANGEDRIVEQQ(const char* drive, charlen len) {
   if (drive == nullptr || len < 1) {
     plat::set_errno(plat::kEINVAL);
     return 0;
@@ -233,30 +246,31 @@ DRAVPORT_ENTRY std::int32_t CHANGEDRIVEQQ(const char* drive, charlen len) {
   }
   char name[] = {letter, ':', '\0'};
   if (!plat::SetCurrentDirectoryA(name)) {
-    files::map_win32_error();
+    plat::set_errno_from_last_error();
     return 0;
   }
   return 1;
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t GETDRIVEDIRQQ(char* drivedir, charlen len) {
+namespace unguarded {
+std::int32_t GETDRIVEDIRQQ(char* drivedir, charlen len) {
   if (drivedir == nullptr) {
     plat::set_errno(plat::kEINVAL);
     return 0;
   }
   std::uint32_t size = len < plat::kMaxPath - 1 ? static_cast<std::uint32_t>(len + 1) : plat::kMaxPath;
-  char* work = static_cast<char*>(std::malloc(size));
+  files::CharBlock work = files::allocate(size);
   if (work == nullptr) {
     std::memset(drivedir, ' ', len);
-    plat::set_errno(plat::kENOMEM);
     return 0;
   }
   plat::set_errno(0);
   std::uint32_t result = 0;
   unsigned char first = len ? static_cast<unsigned char>(drivedir[0]) : 0;
   if (first == ' ') {
-    result = plat::GetCurrentDirectoryA(size, work);
-    if (result == 0) files::map_win32_error();
+    result = plat::GetCurrentDirectoryA(size, work.get());
+    if (result == 0) plat::set_errno_from_last_error();
   } else if (std::isalpha(first)) {
     char root[] = {upper(static_cast<char>(first)), ':', '\\', '.', '\0'};
     std::uint32_t type = plat::GetDriveTypeA(root);
@@ -264,8 +278,8 @@ DRAVPORT_ENTRY std::int32_t GETDRIVEDIRQQ(char* drivedir, charlen len) {
       plat::set_errno(plat::kEACCES);
     } else {
       char current[] = {root[0], ':', '.', '\0'};
-      result = plat::GetFullPathNameA(current, size, work, nullptr);
-      if (result == 0) files::map_win32_error();
+      result = plat::GetFullPathNameA(current, size, work.get(), nullptr);
+      if (result == 0) plat::set_errno_from_last_error();
     }
   } else {
     plat::set_errno(plat::kEINVAL);
@@ -275,23 +289,28 @@ DRAVPORT_ENTRY std::int32_t GETDRIVEDIRQQ(char* drivedir, charlen len) {
     std::memset(drivedir, ' ', len);
     plat::set_errno(plat::kERANGE);
   } else {
-    files::copy_to_fortran(drivedir, work, len, result);
+    files::copy_to_fortran(drivedir, work.get(), len, result);
   }
-  std::free(work);
   return static_cast<std::int32_t>(result);
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t GETDRIVESIZEQQ(const char* drive, std::int32_t* total,
+namespace unguarded {
+std::int32_t GETDRIVESIZEQQ(const char* drive, std::int32_t* total,
                                            std::int32_t* avail, charlen len) {
   return drive_sizes(drive, total, avail, len);
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t GETDRIVESIZEQQI8(const char* drive, std::int64_t* total,
+namespace unguarded {
+std::int32_t GETDRIVESIZEQQI8(const char* drive, std::int64_t* total,
                                              std::int64_t* avail, charlen len) {
   return drive_sizes(drive, total, avail, len);
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY void GETDRIVESQQ(char* drives, charlen len) {
+namespace unguarded {
+void GETDRIVESQQ(char* drives, charlen len) {
   if (drives == nullptr) {
     plat::set_errno(plat::kEINVAL);
     return;
@@ -301,16 +320,22 @@ DRAVPORT_ENTRY void GETDRIVESQQ(char* drives, charlen len) {
   for (charlen i = 0; i < len; ++i)
     drives[i] = i < 32 && (mask & (1u << i)) ? static_cast<char>('A' + i) : ' ';
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t MAKEDIRQQ(const char* dir, charlen len) {
+namespace unguarded {
+std::int32_t MAKEDIRQQ(const char* dir, charlen len) {
   return on_trimmed_name(dir, len, create_directory);
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t DELDIRQQ(const char* dir, charlen len) {
+namespace unguarded {
+std::int32_t DELDIRQQ(const char* dir, charlen len) {
   return on_trimmed_name(dir, len, plat::RemoveDirectoryA);
 }
+}  // namespace unguarded
 
-DRAVPORT_ENTRY std::int32_t SPLITPATHQQ(const char* path, char* drive, char* dir, char* name,
+namespace unguarded {
+std::int32_t SPLITPATHQQ(const char* path, char* drive, char* dir, char* name,
                                         char* ext, charlen path_len, charlen drive_len,
                                         charlen dir_len, charlen name_len, charlen ext_len) {
   struct Out {
@@ -319,11 +344,12 @@ DRAVPORT_ENTRY std::int32_t SPLITPATHQQ(const char* path, char* drive, char* dir
   };
   for (Out o : {Out{drive, drive_len}, Out{dir, dir_len}, Out{name, name_len}, Out{ext, ext_len}})
     if (o.p) std::memset(o.p, ' ', o.len);
-  char* copy = files::trim_to_cstring(path, path_len);
+  // Taken apart here, not handed to the system: a zero byte ends it.
+  files::CharBlock copy = files::trim_to_cstring(path, path_len, files::InnerZero::kept);
   if (copy == nullptr) return 0;
   plat::set_errno(0);
-  std::size_t n = std::strlen(copy);
-  char* p = copy;
+  std::size_t n = std::strlen(copy.get());
+  char* p = copy.get();
   if (n >= 2 && copy[1] == ':') {
     char text[] = {copy[0], ':', '\0'};
     if (drive) files::copy_to_fortran(drive, text, drive_len, 2);
@@ -350,35 +376,106 @@ DRAVPORT_ENTRY std::int32_t SPLITPATHQQ(const char* path, char* drive, char* dir
   } else {
     files::copy_to_fortran(name, p, name_len, std::strlen(p));
   }
-  std::free(copy);
   return result;
 }
 
 // The full path of name into path, blank-filled. Returns its length; 0 when
 // the name cannot be resolved (errno from the system's error) or its full
 // path does not fit (path blank, errno 34).
-DRAVPORT_ENTRY std::int32_t FULLPATHQQ(const char* name, char* path, charlen name_len, charlen path_len) {
+std::int32_t FULLPATHQQ(const char* name, char* path, charlen name_len, charlen path_len) {
   if (path == nullptr) {
     plat::set_errno(plat::kEINVAL);
     return 0;
   }
   std::memset(path, ' ', path_len);
-  char* copy = files::trim_to_cstring(name, name_len);
+  files::CharBlock copy = files::trim_to_cstring(name, name_len);
   if (copy == nullptr) return 0;
   plat::set_errno(0);
-  std::int32_t result = 0;
-  std::uint32_t size = plat::GetFullPathNameA(copy, 0, nullptr, nullptr);
-  char* full = size == 0 ? nullptr : static_cast<char*>(std::malloc(size));
+  std::uint32_t size = plat::GetFullPathNameA(copy.get(), 0, nullptr, nullptr);
   if (size == 0) {
-    files::map_win32_error();
-  } else if (full == nullptr) {
-    plat::set_errno(plat::kENOMEM);
-  } else if (std::uint32_t got = plat::GetFullPathNameA(copy, size, full, nullptr); got == 0 || got >= size) {
-    files::map_win32_error();
-  } else if (files::copy_to_fortran(path, full, path_len, got) == got && got <= path_len) {
-    result = static_cast<std::int32_t>(got);
+    plat::set_errno_from_last_error();
+    return 0;
   }
-  std::free(full);
-  std::free(copy);
-  return result;
+  files::CharBlock full = files::allocate(size);
+  if (full == nullptr) return 0;
+  std::uint32_t got = plat::GetFullPathNameA(copy.get(), size, full.get(), nullptr);
+  if (got == 0 || got >= size) {
+    plat::set_errno_from_last_error();
+    return 0;
+  }
+  if (files::copy_to_fortran(path, full.get(), path_len, got) != got || got > path_len) return 0;
+  return static_cast<std::int32_t>(got);
+}
+
+}  // namespace unguarded
+
+// ---- the entry points: no C++ exception leaves them (frame/abi.h) ----------
+
+DRAVPORT_ENTRY std::int32_t ACCESS(const char* name, const char* mode, charlen name_len,
+                                   charlen mode_len) {
+  return dravport::abi::guarded<std::int32_t>(
+      plat::kENOMEM, [&] { return unguarded::ACCESS(name, mode, name_len, mode_len); });
+}
+
+DRAVPORT_ENTRY std::int32_t CHDIR(const char* dir, charlen len) {
+  return dravport::abi::guarded<std::int32_t>(-1, [&] { return unguarded::CHDIR(dir, len); });
+}
+
+DRAVPORT_ENTRY std::int32_t GETCWD(char* dir, charlen len) {
+  return dravport::abi::guarded<std::int32_t>(plat::kENOMEM,
+                                              [&] { return unguarded::GETCWD(dir, len); });
+}
+
+DRAVPORT_ENTRY std::int32_t CHANGEDIRQQ(const char* dir, charlen len) {
+  return dravport::abi::guarded<std::int32_t>(0, [&] { return unguarded::CHANGEDIRQQ(dir, len); });
+}
+
+DRAVPORT_ENTRY std::int32_t CHANGEDRIVEQQ(const char* drive, charlen len) {
+  return dravport::abi::guarded<std::int32_t>(0,
+                                              [&] { return unguarded::CHANGEDRIVEQQ(drive, len); });
+}
+
+DRAVPORT_ENTRY std::int32_t GETDRIVEDIRQQ(char* drivedir, charlen len) {
+  return dravport::abi::guarded<std::int32_t>(
+      0, [&] { return unguarded::GETDRIVEDIRQQ(drivedir, len); });
+}
+
+DRAVPORT_ENTRY std::int32_t GETDRIVESIZEQQ(const char* drive, std::int32_t* total,
+                                           std::int32_t* avail, charlen len) {
+  return dravport::abi::guarded<std::int32_t>(
+      0, [&] { return unguarded::GETDRIVESIZEQQ(drive, total, avail, len); });
+}
+
+DRAVPORT_ENTRY std::int32_t GETDRIVESIZEQQI8(const char* drive, std::int64_t* total,
+                                             std::int64_t* avail, charlen len) {
+  return dravport::abi::guarded<std::int32_t>(
+      0, [&] { return unguarded::GETDRIVESIZEQQI8(drive, total, avail, len); });
+}
+
+DRAVPORT_ENTRY void GETDRIVESQQ(char* drives, charlen len) {
+  dravport::abi::guarded_call([&] { unguarded::GETDRIVESQQ(drives, len); },
+                              [&] { dravport::abi::blank_fill(drives, len); });
+}
+
+DRAVPORT_ENTRY std::int32_t MAKEDIRQQ(const char* dir, charlen len) {
+  return dravport::abi::guarded<std::int32_t>(0, [&] { return unguarded::MAKEDIRQQ(dir, len); });
+}
+
+DRAVPORT_ENTRY std::int32_t DELDIRQQ(const char* dir, charlen len) {
+  return dravport::abi::guarded<std::int32_t>(0, [&] { return unguarded::DELDIRQQ(dir, len); });
+}
+
+DRAVPORT_ENTRY std::int32_t SPLITPATHQQ(const char* path, char* drive, char* dir, char* name,
+                                        char* ext, charlen path_len, charlen drive_len,
+                                        charlen dir_len, charlen name_len, charlen ext_len) {
+  return dravport::abi::guarded<std::int32_t>(0, [&] {
+    return unguarded::SPLITPATHQQ(path, drive, dir, name, ext, path_len, drive_len, dir_len,
+                                  name_len, ext_len);
+  });
+}
+
+DRAVPORT_ENTRY std::int32_t FULLPATHQQ(const char* name, char* path, charlen name_len, charlen path_len) {
+  return dravport::abi::guarded<std::int32_t>(0, [&] {
+    return unguarded::FULLPATHQQ(name, path, name_len, path_len);
+  });
 }
