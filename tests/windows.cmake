@@ -51,6 +51,7 @@ set(DRAVPORT_UNIT_TESTS_LINUX_ONLY
   test_process_identity_posix  # real and effective user numbers, the password database, UTS namespaces
   test_platform_handles   # the Linux layer's own handle table and tokens (Windows's are the system's)
   test_process_processes_posix  # the POSIX shell's commands, /proc, zombies, user numbers, timers
+  test_threads_posix      # threads that fork children without a program while others call the library
   test_time_platform_posix  # the zone database's names and POSIX zone rules, the Linux token's privileges
   test_mb_posix           # the user's locale from the locale variables (LANG)
   test_nls_posix          # the user's locale and the local zone from the environment (LANG, TZ)

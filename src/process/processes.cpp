@@ -62,7 +62,8 @@ DRAVPORT_ENTRY std::int32_t SYSTEMQQ(const char* command, charlen command_len) {
 
   plat::ProcessInformation child;
   if (!plat::CreateProcessA(program, line.data(), false, &child)) return 0;
-  plat::CloseHandle(child.process);  // not waited for
+  plat::WaitForSingleObject(child.process, plat::kInfinite);
+  plat::CloseHandle(child.process);
   return 1;
 }
 

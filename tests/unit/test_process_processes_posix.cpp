@@ -45,15 +45,15 @@ TEST_F(ProcessTest, SystemRunsTheWholeCommandThroughTheShellAndWaits) {
   EXPECT_EQ(system_f("exit 3"), 1);  // the command's own status is not reported
 }
 
-TEST_F(ProcessTest, SystemQQReturnsBeforeTheCommandEnds) {
+TEST_F(ProcessTest, SystemQQWaitsForTheCommand) {
   std::string out = file("out");
   ::unsetenv("COMSPEC");
-  EXPECT_EQ(systemqq_f("sleep 0.5; echo done > " + out + "    "), 1);
-  EXPECT_NE(::access(out.c_str(), F_OK), 0);  // not yet
-  ASSERT_TRUE(appears(out));
+  // All of what the command writes is there when SYSTEMQQ returns.
+  EXPECT_EQ(systemqq_f("sleep 0.3; printf first > " + out + "; sleep 0.2; printf ' second' >> " + out + "    "), 1);
+  EXPECT_EQ(line_of(out), "first second");
   ::setenv("COMSPEC", "/bin/sh", 1);
   EXPECT_EQ(systemqq_f("echo again > " + file("again")), 1);
-  EXPECT_TRUE(appears(file("again")));
+  EXPECT_EQ(line_of(file("again")), "again");
   ::setenv("COMSPEC", (dir + "/no-such-shell").c_str(), 1);
   EXPECT_EQ(systemqq_f("true"), 0);
   ::unsetenv("COMSPEC");

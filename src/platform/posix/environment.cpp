@@ -7,10 +7,16 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/posix/native.h"
 
 extern char** environ;
 
 namespace plat {
+
+std::shared_mutex& posix::environment_lock() {
+  static std::shared_mutex lock;
+  return lock;
+}
 
 namespace {
 

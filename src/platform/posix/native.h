@@ -1,7 +1,13 @@
 // Helpers shared by the Linux implementation of the platform layer.
 #pragma once
 
+#include <shared_mutex>
+
 namespace plat::posix {
+
+// The lock around every access of the library to the process's
+// environment: shared to read it, exclusive to change it.
+std::shared_mutex& environment_lock();
 
 // The Windows C run-time errno value for a Linux errno value.
 int crt_errno_from_native(int native);

@@ -123,6 +123,7 @@ BOOL DRAVPORT_WINAPI CreateProcessA(const char* application, char* command_line,
                                     SECURITY_ATTRIBUTES* ta, BOOL inherit, DWORD flags, void* environment,
                                     const char* directory, STARTUPINFOA* startup, PROCESS_INFORMATION* info);
 DWORD DRAVPORT_WINAPI WaitForSingleObject(HANDLE h, DWORD milliseconds);
+BOOL DRAVPORT_WINAPI GetExitCodeProcess(HANDLE h, DWORD* code);
 DWORD DRAVPORT_WINAPI GetCurrentProcessId();
 HANDLE DRAVPORT_WINAPI OpenProcess(DWORD access, BOOL inherit, DWORD id);
 BOOL DRAVPORT_WINAPI TerminateProcess(HANDLE h, unsigned exit_code);

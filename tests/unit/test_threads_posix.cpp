@@ -1,0 +1,106 @@
+// The library's routines from several threads at once: threads started
+// together at a barrier, with processes forked without a program at the same
+// moment (Linux's own way to make a child). Run under ThreadSanitizer too.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <barrier>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dravport.h"
+#include "support/child.h"
+
+using testing_support::run_in_child;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Runs body(i) in n threads at once, each started at the same barrier.
+template <class Body>
+void together(int n, Body body) {
+  std::barrier start(n);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < n; ++i)
+    threads.emplace_back([&, i] {
+      start.arrive_and_wait();
+      body(i);
+    });
+  for (auto& t : threads) t.join();
+}
+
+std::int32_t system_f(const std::string& c) { return SYSTEM(c.data(), c.size()); }
+std::int32_t systemqq_f(const std::string& c) { return SYSTEMQQ(c.data(), c.size()); }
+std::int32_t runqq_f(const std::string& f, const std::string& l) { return RUNQQ(f.data(), l.data(), f.size(), l.size()); }
+
+}  // namespace
+
+// ---- running commands ----------------------------------------------------------
+
+TEST(ThreadsCommands, CommandsStartedAtOnceFromSeveralThreadsAllComeBack) {
+  auto r = run_in_child([] {
+    ::unsetenv("COMSPEC");
+    constexpr int kThreads = 4, kRounds = 20;
+    std::atomic<int> done{0};
+    std::barrier round(kThreads);
+    together(kThreads, [&](int i) {
+      for (int k = 0; k < kRounds; ++k) {
+        round.arrive_and_wait();
+        std::int32_t rc = (i + k) % 3 == 0   ? system_f("true")
+                          : (i + k) % 3 == 1 ? systemqq_f("true")
+                                             : runqq_f("true", "");
+        if (rc == ((i + k) % 3 == 2 ? 0 : 1)) ++done;
+      }
+    });
+    std::printf("%d", done.load());
+  }, {}, 30);
+  EXPECT_EQ(r.signal, 0) << "hung";
+  EXPECT_EQ(r.out, "80");
+}
+
+TEST(ThreadsCommands, ACommandDoesNotWaitForChildrenOtherThreadsFork) {
+  auto r = run_in_child([] {
+    ::unsetenv("COMSPEC");
+    std::atomic<bool> commands_done{false};
+    double slowest = 0;
+    together(2, [&](int i) {
+      if (i == 0) {
+        // Children without a program that live two seconds, forked again and
+        // again while the other thread runs commands.
+        std::vector<pid_t> children;
+        while (!commands_done && children.size() < 200) {
+          pid_t pid = ::fork();
+          if (pid == 0) {
+            ::usleep(2000000);
+            ::_exit(0);
+          }
+          if (pid > 0) children.push_back(pid);
+          ::usleep(2000);
+        }
+        while (!commands_done) ::usleep(1000);
+        for (pid_t pid : children) ::kill(pid, SIGKILL);
+        for (pid_t pid : children) ::waitpid(pid, nullptr, 0);
+      } else {
+        for (int k = 0; k < 20; ++k) {
+          auto start = Clock::now();
+          systemqq_f("true");
+          slowest = std::max(slowest, seconds_since(start));
+        }
+        commands_done = true;
+      }
+    });
+    std::printf("%d", slowest < 1.0);
+  }, {}, 60);
+  EXPECT_EQ(r.out, "1");
+}
