@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "dravport.h"
 #include "files/f90_e6utils.h"
@@ -56,6 +57,7 @@ struct Enumeration {
 };
 
 Enumeration scan;
+std::mutex scan_lock;
 
 // Walks the environment and fills the table with the strings that begin
 // with the pattern (in any case variant NT_resolve accepts), in ascending
@@ -219,6 +221,8 @@ DRAVPORT_ENTRY void SCANENV(const char* pattern, char* name, char* value, charle
   if (k) std::memcpy(wanted, pattern + first, k);
   wanted[k] = '\0';
 
+  // One walk at a time: the enumeration is the process's.
+  std::lock_guard<std::mutex> g(scan_lock);
   if (std::strcmp(wanted, scan.pattern) != 0) {
     std::memcpy(scan.pattern, wanted, k + 1);
     scan.next = 1;

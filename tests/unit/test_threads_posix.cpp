@@ -104,3 +104,45 @@ TEST(ThreadsCommands, ACommandDoesNotWaitForChildrenOtherThreadsFork) {
   }, {}, 60);
   EXPECT_EQ(r.out, "1");
 }
+
+// ---- the environment -----------------------------------------------------------
+
+TEST(ThreadsEnvironment, ReadersSeeAVariableThatStaysSetWhileWritersChangeOthers) {
+  auto r = run_in_child([] {
+    // Variables ahead of the one that stays, which the writers remove (the
+    // table's later entries move down) while adding others (the table grows
+    // and moves).
+    for (int k = 0; k < 1500; ++k) ::setenv(("DRAVPORT_P" + std::to_string(k)).c_str(), "x", 1);
+    ::setenv("DRAVPORT_STAYS", "here", 1);
+    std::atomic<int> writers{2};
+    std::atomic<int> misses{0}, reads{0};
+    together(5, [&](int i) {
+      if (i < 2) {
+        for (int k = i; k < 1500; k += 2) {
+          std::string unset = "DRAVPORT_P" + std::to_string(k) + "=";
+          std::string set = "DRAVPORT_T" + std::to_string(k) + "=value";
+          SETENVQQ(unset.data(), unset.size());
+          SETENVQQ(set.data(), set.size());
+        }
+        --writers;
+        return;
+      }
+      while (writers > 0) {
+        char value[16], name[32];
+        if (i == 2) {
+          GETENV("DRAVPORT_STAYS", value, 14, sizeof value);  // ends the process when not found
+          if (std::string(value, 4) != "here") ++misses;
+        } else if (i == 3) {
+          if (GETENVQQ("DRAVPORT_STAYS", value, 14, sizeof value) != 4 || std::string(value, 4) != "here") ++misses;
+        } else {
+          SCANENV("DRAVPORT_T", name, value, 10, sizeof name, sizeof value);
+          if (std::string(name, 10) != "DRAVPORT_T" && name[0] != ' ') ++misses;
+        }
+        ++reads;
+      }
+    });
+    std::printf("%d %d", misses.load(), reads.load() > 0);
+  }, {}, 60);
+  EXPECT_TRUE(r.exited) << r.signal;
+  EXPECT_EQ(r.out, "0 1") << r.err;
+}

@@ -50,8 +50,8 @@ std::string current_directory() {
 std::string drive_root(char letter) {
   char name[] = "DRAVPORT_DRIVE_X";
   name[sizeof name - 2] = letter;
-  const char* v = std::getenv(name);
-  std::string root = v ? v : "";
+  std::string root;
+  posix::read_environment(name, root);
   if (root.empty() && letter == 'C') root = "/";
   while (root.size() > 1 && root.back() == '/') root.pop_back();
   return root;
@@ -588,8 +588,8 @@ std::uint32_t SearchPathA(const char* path, const char* file, const char* extens
       std::string exe = program_directory();
       if (!exe.empty()) dirs.push_back(exe);
       dirs.push_back(".");
-      if (const char* p = std::getenv("PATH"))
-        for (auto& d : split_search_path(p)) dirs.push_back(d);
+      if (std::string p; posix::read_environment("PATH", p))
+        for (auto& d : split_search_path(p.c_str())) dirs.push_back(d);
     } else {
       dirs = split_search_path(path);
     }

@@ -83,8 +83,8 @@ bool find_program(const char* file, std::string& found, int& native_error) {
     if (::access(file, F_OK) == 0) native_error = EACCES;
     return false;
   }
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/bin:/usr/bin";
+  std::string dirs;
+  if (!posix::read_environment("PATH", dirs)) dirs = "/bin:/usr/bin";
   std::size_t start = 0;
   while (start <= dirs.size()) {
     std::size_t end = dirs.find(':', start);
