@@ -100,6 +100,22 @@ TEST(Runqq, SearchesOnlyAlongPath) {
   EXPECT_EQ(r.out, "-1 4");
 }
 
+TEST(Runqq, ExitCodesComeBackWhenTheProgramIgnoresSigchld) {
+  // The system reaps the children of such a program at once, with their
+  // status.
+  auto r = run_in_child([] {
+    ::signal(SIGCHLD, SIG_IGN);
+    std::printf("%d ", runqq_f("sh", "-c \"exit 3\""));
+    plat::ProcessInformation pi;
+    std::uint32_t code = 0;
+    bool got = plat::CreateProcessA("/bin/sh", "/c exit 5", false, &pi) &&
+               plat::WaitForSingleObject(pi.process, plat::kInfinite) == plat::kWaitObject0 &&
+               plat::GetExitCodeProcess(pi.process, &code);
+    std::printf("%d %u", got, code);
+  });
+  EXPECT_EQ(r.out, "3 1 5");
+}
+
 TEST(CommandLine, AStartedProgramReceivesItSplitAndCanBeWaitedFor) {
   auto r = run_in_child([] {
     plat::ProcessInformation pi;
