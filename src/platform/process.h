@@ -67,7 +67,8 @@ std::uint32_t GetCurrentProcessId();
 HANDLE OpenProcess(std::uint32_t access, bool inherit, std::uint32_t process_id);
 
 // Ends the process at once. Linux cannot give another process an exit code:
-// it ends by SIGKILL, whatever exit_code says. The calling process's pseudo
+// it ends by SIGKILL, whatever exit_code says. Fails with last error 5 for a
+// process that has ended (a zombie too). The calling process's pseudo
 // handle ends the caller with exit_code.
 bool TerminateProcess(HANDLE handle, std::uint32_t exit_code);
 

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -151,6 +152,35 @@ TEST(Kill, ProcessesOfOthersAreRefused) {
   });
   if (r.out == "skip") GTEST_SKIP() << "cannot change user";
   EXPECT_EQ(r.out, "5");
+}
+
+TEST(Kill, AChildThatHasEndedIsNotEndedAgain) {
+  auto r = run_in_child([] {
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    siginfo_t info;
+    ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT);  // a zombie now
+    std::int32_t pid = child, kill9 = 9;
+    std::printf("%d ", KILL(&pid, &kill9));
+    ::waitpid(child, nullptr, 0);
+    std::printf("%d", KILL(&pid, &kill9));  // no such process any more
+  });
+  EXPECT_EQ(r.out, "5 87");
+}
+
+TEST(SystemQQ, AChildSubreaperGetsNoZombies) {
+  auto r = run_in_child([] {
+    ::unsetenv("COMSPEC");
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    for (int i = 0; i < 10; ++i) {
+      systemqq_f("true");
+      system_f("true");
+      runqq_f("true", "");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::printf("%d", testing_support::child_processes(false));
+  });
+  EXPECT_EQ(r.out, "0");
 }
 
 TEST(Signals, AHandlerSeesASignalFromOutside) {

@@ -497,8 +497,12 @@ bool TerminateProcess(HANDLE handle, std::uint32_t exit_code) {
     SetLastError(kErrorInvalidHandle);
     return false;
   }
+  // A process that has ended, waited for or not, cannot be ended again.
+  if (posix::has_ended(process->descriptor)) {
+    SetLastError(kErrorAccessDenied);
+    return false;
+  }
   if (::syscall(SYS_pidfd_send_signal, process->descriptor, SIGKILL, nullptr, 0u) != 0) {
-    // A process that has already ended cannot be ended again.
     SetLastError(errno == ESRCH || errno == EPERM ? kErrorAccessDenied : kErrorInvalidHandle);
     return false;
   }
