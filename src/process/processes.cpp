@@ -27,19 +27,31 @@ DRAVPORT_ENTRY void EXIT(const std::int32_t* status) {
   rt::f_exitcode(dravport::abi::present(status) ? status : nullptr);
 }
 
+namespace {
+
+// Runs command_line through the interpreter program and waits for it: the
+// command's exit code, or -1 when the interpreter could not be started.
+std::int32_t run_and_wait(const char* program, const char* command_line, bool inherit_handles) {
+  plat::ProcessInformation child;
+  if (!plat::CreateProcessA(program, command_line, inherit_handles, &child)) return -1;
+  std::uint32_t code = 0;
+  bool ended = plat::WaitForSingleObject(child.process, plat::kInfinite) == plat::kWaitObject0 &&
+               plat::GetExitCodeProcess(child.process, &code);
+  plat::CloseHandle(child.process);
+  return ended ? static_cast<std::int32_t>(code) : -1;
+}
+
+}  // namespace
+
 DRAVPORT_ENTRY std::int32_t SYSTEM(const char* command, charlen command_len) {
   // "/c " and every byte of the command, trailing blanks included.
   char* line = static_cast<char*>(std::calloc(1, command_len + 6));
-  if (line == nullptr) return 0;
+  if (line == nullptr) return -1;
   std::memcpy(line, "/c ", 3);
   if (command_len) std::memcpy(line + 3, command, command_len);
-  plat::ProcessInformation child;
-  bool started = plat::CreateProcessA(plat::default_command_interpreter(), line, true, &child);
+  std::int32_t status = run_and_wait(plat::default_command_interpreter(), line, true);
   std::free(line);
-  if (!started) return 0;
-  std::uint32_t waited = plat::WaitForSingleObject(child.process, plat::kInfinite);
-  plat::CloseHandle(child.process);
-  return waited == plat::kWaitFailed ? 0 : 1;
+  return status;
 }
 
 DRAVPORT_ENTRY std::int32_t SYSTEMQQ(const char* command, charlen command_len) {
@@ -60,11 +72,7 @@ DRAVPORT_ENTRY std::int32_t SYSTEMQQ(const char* command, charlen command_len) {
   }
   const char* program = interpreter.empty() ? plat::default_command_interpreter() : interpreter.data();
 
-  plat::ProcessInformation child;
-  if (!plat::CreateProcessA(program, line.data(), false, &child)) return 0;
-  plat::WaitForSingleObject(child.process, plat::kInfinite);
-  plat::CloseHandle(child.process);
-  return 1;
+  return run_and_wait(program, line.data(), false) == 0 ? 1 : 0;
 }
 
 DRAVPORT_ENTRY std::int32_t RUNQQ(const char* filename, const char* commandline, charlen filename_len,

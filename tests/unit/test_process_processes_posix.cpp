@@ -40,10 +40,11 @@ TEST_F(ProcessTest, SystemRunsTheWholeCommandThroughTheShellAndWaits) {
   ::unsetenv("COMSPEC");
   std::string out = file("out");
   auto start = Clock::now();
-  EXPECT_EQ(system_f("sleep 0.3; printf '%s|' \"a b\" c > " + out + "   "), 1);
+  EXPECT_EQ(system_f("sleep 0.3; printf '%s|' \"a b\" c > " + out + "   "), 0);
   EXPECT_GE(seconds_since(start), 0.25);
   EXPECT_EQ(line_of(out), "a b|c|");  // there when SYSTEM returns
-  EXPECT_EQ(system_f("exit 3"), 1);  // the command's own status is not reported
+  EXPECT_EQ(system_f("exit 3"), 3);  // the command's own status
+  EXPECT_EQ(system_f("kill -9 $$"), 128 + 9);  // ended by a signal
 }
 
 TEST_F(ProcessTest, SystemQQWaitsForTheCommand) {
@@ -65,7 +66,7 @@ TEST_F(ProcessTest, SystemInheritsDescriptorsAndSystemQQDoesNot) {
   ASSERT_GE(fd, 3);
   std::string probe = "if [ -e /proc/$$/fd/" + std::to_string(fd) + " ]; then echo open; else echo closed; fi > ";
   ::unsetenv("COMSPEC");
-  EXPECT_EQ(system_f(probe + file("system")), 1);
+  EXPECT_EQ(system_f(probe + file("system")), 0);
   EXPECT_EQ(systemqq_f(probe + file("systemqq")), 1);
   ASSERT_TRUE(appears(file("systemqq")));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -106,7 +107,7 @@ TEST(Runqq, ExitCodesComeBackWhenTheProgramIgnoresSigchld) {
   // status.
   auto r = run_in_child([] {
     ::signal(SIGCHLD, SIG_IGN);
-    std::printf("%d ", runqq_f("sh", "-c \"exit 3\""));
+    std::printf("%d %d %d ", runqq_f("sh", "-c \"exit 3\""), system_f("exit 4"), systemqq_f("exit 0"));
     plat::ProcessInformation pi;
     std::uint32_t code = 0;
     bool got = plat::CreateProcessA("/bin/sh", "/c exit 5", false, &pi) &&
@@ -114,7 +115,7 @@ TEST(Runqq, ExitCodesComeBackWhenTheProgramIgnoresSigchld) {
                plat::GetExitCodeProcess(pi.process, &code);
     std::printf("%d %u", got, code);
   });
-  EXPECT_EQ(r.out, "3 1 5");
+  EXPECT_EQ(r.out, "3 4 1 1 5");
 }
 
 TEST(CommandLine, AStartedProgramReceivesItSplitAndCanBeWaitedFor) {

@@ -60,7 +60,7 @@ TEST(ThreadsCommands, CommandsStartedAtOnceFromSeveralThreadsAllComeBack) {
         std::int32_t rc = (i + k) % 3 == 0   ? system_f("true")
                           : (i + k) % 3 == 1 ? systemqq_f("true")
                                              : runqq_f("true", "");
-        if (rc == ((i + k) % 3 == 2 ? 0 : 1)) ++done;
+        if (rc == ((i + k) % 3 == 1 ? 1 : 0)) ++done;
       }
     });
     std::printf("%d", done.load());
