@@ -29,9 +29,17 @@ DRAVPORT_ENTRY void EXIT(const std::int32_t* status) {
 
 namespace {
 
+// The program's own buffered output, written out before a child's can
+// follow it: the Fortran units' and the C streams'.
+void flush_output() {
+  rt::flush_all_units();
+  std::fflush(nullptr);
+}
+
 // Runs command_line through the interpreter program and waits for it: the
 // command's exit code, or -1 when the interpreter could not be started.
 std::int32_t run_and_wait(const char* program, const char* command_line, bool inherit_handles) {
+  flush_output();
   plat::ProcessInformation child;
   if (!plat::CreateProcessA(program, command_line, inherit_handles, &child)) return -1;
   std::uint32_t code = 0;
@@ -83,6 +91,7 @@ DRAVPORT_ENTRY std::int32_t RUNQQ(const char* filename, const char* commandline,
     std::free(file);
     return -1;
   }
+  flush_output();
   plat::set_errno(0);
   std::intptr_t result = plat::_spawnlp(plat::_P_WAIT, file, file, args, static_cast<const char*>(nullptr));
   std::free(file);

@@ -67,6 +67,10 @@ void f_releasefd(int unit);
 // The status cell is not read.
 int f_flushfile(int unit, std::int32_t* status);
 
+// Writes out the buffered output of every unit of the host's Fortran
+// run-time (nothing where the run-time is not known).
+void flush_all_units();
+
 // Connects a C stream of the host program to a unit number, ahead of any
 // unit of the host's Fortran run-time with that number; name is the file
 // name reported for it (copied; null: the name of the stream's file).

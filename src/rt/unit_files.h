@@ -17,6 +17,12 @@ extern const bool kStreamsOutliveCalls;
 // where no loaded module has it.
 void* find_runtime_call(const char* name);
 
+// Calls flush(nullptr) in a thread of its own and waits for it at most
+// milliseconds. A call that still waits then, for a unit an I/O statement
+// holds (the caller's own, when a function in its I/O list is running),
+// goes on by itself once the statement ends.
+void call_waiting_at_most(void (*flush)(const int* unit), unsigned milliseconds);
+
 // What a descriptor is open on: when any of it changes, the unit was closed
 // and opened again.
 struct Identity {

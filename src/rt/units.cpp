@@ -69,6 +69,17 @@ const HostUnits* host_units() {
   return have ? &found : nullptr;
 }
 
+}  // namespace
+
+void flush_all_units() {
+  // The run-time's FLUSH without a unit flushes them all.
+  using Flush = void (*)(const int* unit);
+  if (auto flush = reinterpret_cast<Flush>(unit_files::find_runtime_call("_gfortran_flush_i4")))
+    unit_files::call_waiting_at_most(flush, 200);
+}
+
+namespace {
+
 enum class Owner { host_program, fortran_runtime };
 
 struct Binding {

@@ -102,6 +102,20 @@ TEST(Runqq, SearchesOnlyAlongPath) {
   EXPECT_EQ(r.out, "-1 4");
 }
 
+TEST(Runqq, TheProgramsBufferedOutputComesBeforeTheChilds) {
+  // Standard output is a pipe here: the C stream holds what it is given.
+  auto r = run_in_child([] {
+    ::unsetenv("COMSPEC");
+    std::printf("program ");
+    system_f("printf 'system '");
+    std::printf("program ");
+    systemqq_f("printf 'systemqq '");
+    std::printf("program ");
+    runqq_f("printf", "runqq");
+  });
+  EXPECT_EQ(r.out, "program system program systemqq program runqq");
+}
+
 TEST(Runqq, ExitCodesComeBackWhenTheProgramIgnoresSigchld) {
   // The system reaps the children of such a program at once, with their
   // status.

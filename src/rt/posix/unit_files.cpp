@@ -8,12 +8,39 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace rt::unit_files {
 
 const bool kStreamsOutliveCalls = true;
 
 void* find_runtime_call(const char* name) { return dlsym(RTLD_DEFAULT, name); }
+
+void call_waiting_at_most(void (*flush)(const int* unit), unsigned milliseconds) {
+  struct State {
+    std::mutex lock;
+    std::condition_variable ended;
+    bool done = false;
+  };
+  try {
+    auto state = std::make_shared<State>();
+    std::thread([state, flush] {
+      flush(nullptr);
+      std::lock_guard<std::mutex> g(state->lock);
+      state->done = true;
+      state->ended.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> g(state->lock);
+    state->ended.wait_for(g, std::chrono::milliseconds(milliseconds), [&] { return state->done; });
+  } catch (const std::exception&) {
+    // No thread to be had: the output stays where it is.
+  }
+}
 
 bool identify(int fd, Identity& out) {
   struct stat st;

@@ -27,6 +27,20 @@ void* find_runtime_call(const char* name) {
   return nullptr;
 }
 
+namespace {
+unsigned long DRAVPORT_WINAPI call_flush(void* flush) {
+  reinterpret_cast<void (*)(const int*)>(flush)(nullptr);
+  return 0;
+}
+}  // namespace
+
+void call_waiting_at_most(void (*flush)(const int* unit), unsigned milliseconds) {
+  w32::HANDLE thread = w32::CreateThread(nullptr, 0, call_flush, reinterpret_cast<void*>(flush), 0, nullptr);
+  if (thread == nullptr) return;
+  w32::WaitForSingleObject(thread, milliseconds);
+  w32::CloseHandle(thread);
+}
+
 bool identify(int fd, Identity& out) {
   struct _stat64 st;
   if (::_fstat64(fd, &st) != 0) return false;
