@@ -67,6 +67,11 @@ void f_releasefd(int unit);
 // The status cell is not read.
 int f_flushfile(int unit, std::int32_t* status);
 
+// The errno value of a write of a unit's C stream that failed when the
+// library wrote out the stream's buffer (a host program's stream, on a full
+// device), or 0; reported once.
+int take_write_error(int unit);
+
 // Writes out the buffered output of every unit of the host's Fortran
 // run-time (nothing where the run-time is not known).
 void flush_all_units();

@@ -56,8 +56,9 @@ std::int64_t position(int fd);
 void set_stream_position(std::FILE* stream, std::int64_t pos);
 
 // Puts a seekable stream's descriptor where the stream stands: its pending
-// output written, what it has read ahead given back.
-void settle_stream(std::FILE* stream);
+// output written, what it has read ahead given back. Returns 0, or the
+// errno value of a failed write.
+int settle_stream(std::FILE* stream);
 
 // Writes the system's buffers of the descriptor's file to the disk: 0, or
 // the errno value of the failure. A descriptor with nothing to write to a

@@ -28,6 +28,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "platform/streams.h"
 #include "rt/unit_files.h"
@@ -99,7 +100,15 @@ struct Binding {
   // redirected to a file that already held data). Such a unit follows the
   // descriptor, and the run-time's position is left alone.
   bool output_only = false;
+  // A C stream of the host program: the errno value of a write that failed
+  // when the library wrote out its buffer, until it is reported.
+  int write_error = 0;
 };
+
+// Notes a failed write of a host program's stream (the first one counts).
+void note_write(Binding& b, int error) {
+  if (b.write_error == 0) b.write_error = error;
+}
 
 std::mutex units_mutex;
 std::map<int, Binding> units;
@@ -196,7 +205,7 @@ const UnitRecord* f_locatefd(int unit) {
   if (it != units.end() && it->second.owner == Owner::host_program) {
     // Pending output written, read-ahead given back: the descriptor stands
     // where the stream does.
-    if (it->second.seekable) unit_files::settle_stream(it->second.stream);
+    if (it->second.seekable) note_write(it->second, unit_files::settle_stream(it->second.stream));
     return &it->second.record;
   }
   Binding* b = take_runtime_unit(unit);
@@ -211,7 +220,7 @@ void f_releasefd(int unit) {
   if (it->second.owner == Owner::host_program) {
     if (!it->second.seekable) return;
     // The stream continues where the routine left the descriptor.
-    unit_files::settle_stream(stream);
+    note_write(it->second, unit_files::settle_stream(stream));
     std::int64_t pos = unit_files::position(plat::_fileno(stream));
     if (pos >= 0) unit_files::set_stream_position(stream, pos);
     return;
@@ -227,8 +236,9 @@ int f_flushfile(int unit, std::int32_t* status) {
   int fd = -1;
   auto it = units.find(unit);
   if (it != units.end() && it->second.owner == Owner::host_program) {
-    if (std::fflush(it->second.stream) != 0) {
-      if (status) *status = errno;
+    if (std::fflush(it->second.stream) != 0) note_write(it->second, errno);
+    if (int failed = std::exchange(it->second.write_error, 0)) {
+      if (status) *status = failed;
       return 1;
     }
     fd = plat::_fileno(it->second.stream);
@@ -246,6 +256,13 @@ int f_flushfile(int unit, std::int32_t* status) {
   }
   if (status) *status = 0;
   return 0;
+}
+
+int take_write_error(int unit) {
+  std::lock_guard<std::mutex> lock(units_mutex);
+  auto it = units.find(unit);
+  if (it == units.end()) return 0;
+  return std::exchange(it->second.write_error, 0);
 }
 
 int connect_unit(int unit, std::FILE* stream, const char* name) {

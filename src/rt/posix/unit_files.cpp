@@ -99,7 +99,7 @@ void set_stream_position(std::FILE* stream, std::int64_t pos) {
 
 // The C library's fflush of a seekable input stream moves its descriptor
 // back over the read-ahead.
-void settle_stream(std::FILE* stream) { std::fflush(stream); }
+int settle_stream(std::FILE* stream) { return std::fflush(stream) == 0 ? 0 : errno; }
 
 int commit(int fd) {
   // Terminals and pipes hold nothing for a disk.

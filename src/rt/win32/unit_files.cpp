@@ -94,10 +94,12 @@ void set_stream_position(std::FILE* stream, std::int64_t pos) { ::_fseeki64(stre
 // The C run-time's fflush drops what an input stream has read ahead but
 // leaves its descriptor past it; a seek to the stream's own position writes
 // pending output, drops the read-ahead and puts the descriptor there.
-void settle_stream(std::FILE* stream) {
+int settle_stream(std::FILE* stream) {
   int saved = errno;
-  if (::_fseeki64(stream, 0, SEEK_CUR) != 0) std::fflush(stream);
+  int failed = 0;
+  if (::_fseeki64(stream, 0, SEEK_CUR) != 0 && std::fflush(stream) != 0) failed = errno;
   errno = saved;
+  return failed;
 }
 
 int commit(int fd) {
