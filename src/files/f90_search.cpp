@@ -72,86 +72,38 @@ int errno_for_search_error(std::uint32_t code) {
   }
 }
 
-// Deletes the ordinary files of the current directory that match pattern.
-std::int32_t delete_matches(const char* pattern) {
+// Deletes the ordinary files that match name's final component in the
+// directory name gives, each by the directory as name gives it (relative
+// names stay relative): the current directory is never changed, so calls
+// in other threads and a current directory of any depth are safe.
+std::int32_t delete_files(const char* name) {
+  std::size_t prefix = 0;
+  for (std::size_t i = 0; name[i]; ++i)
+    if (name[i] == '/' || name[i] == '\\' || (i == 1 && name[i] == ':')) prefix = i + 1;
   std::int32_t count = 0;
   plat::WIN32_FIND_DATAA entry;
-  plat::HANDLE search = plat::FindFirstFileA(pattern, &entry);
+  plat::HANDLE search = plat::FindFirstFileA(name, &entry);
   if (search == plat::INVALID_HANDLE_VALUE) {
     plat::set_errno(errno_for_search_error(plat::GetLastError()));
     return 0;
   }
+  char* path = static_cast<char*>(std::malloc(prefix + sizeof entry.cFileName));
+  if (path == nullptr) {
+    plat::FindClose(search);
+    plat::set_errno(plat::kENOMEM);
+    return 0;
+  }
+  std::memcpy(path, name, prefix);
   constexpr std::uint32_t kKept =
       plat::kAttrReadOnly | plat::kAttrHidden | plat::kAttrSystem | plat::kAttrDirectory;
   do {
-    if ((entry.dwFileAttributes & kKept) == 0 && plat::DeleteFileA(entry.cFileName)) ++count;
+    if ((entry.dwFileAttributes & kKept) != 0) continue;
+    std::memcpy(path + prefix, entry.cFileName, std::strlen(entry.cFileName) + 1);
+    if (plat::DeleteFileA(path)) ++count;
   } while (plat::FindNextFileA(search, &entry));
   plat::set_errno(errno_for_search_error(plat::GetLastError()));
   plat::FindClose(search);
-  return count;
-}
-
-// Puts the saved current directory back when it goes out of scope.
-class RestoreDirectory {
- public:
-  explicit RestoreDirectory(const char* saved) : saved_(saved) {}
-  ~RestoreDirectory() {
-    if (!plat::SetCurrentDirectoryA(saved_)) files::map_win32_error();
-  }
-  RestoreDirectory(const RestoreDirectory&) = delete;
-  RestoreDirectory& operator=(const RestoreDirectory&) = delete;
-
- private:
-  const char* saved_;
-};
-
-std::int32_t delete_files(const char* name) {
-  // The pattern's directory and its final component.
-  std::uint32_t size = plat::GetFullPathNameA(name, 0, nullptr, nullptr);
-  if (size == 0) {
-    files::map_win32_error();
-    return 0;
-  }
-  char* full = static_cast<char*>(std::malloc(size + 6));
-  if (full == nullptr) {
-    plat::set_errno(plat::kENOMEM);
-    return 0;
-  }
-  std::int32_t count = 0;
-  char* saved = nullptr;
-  std::uint32_t got = plat::GetFullPathNameA(name, size + 2, full, nullptr);
-  if (got == 0 || got >= size + 2) {
-    files::map_win32_error();
-  } else if (std::uint32_t cwd_size = plat::GetCurrentDirectoryA(0, nullptr); cwd_size == 0) {
-    files::map_win32_error();
-  } else if ((saved = static_cast<char*>(std::malloc(cwd_size + 2))) == nullptr) {
-    plat::set_errno(plat::kENOMEM);
-  } else if (std::uint32_t n = plat::GetCurrentDirectoryA(cwd_size + 2, saved); n == 0 || n >= cwd_size + 2) {
-    files::map_win32_error();
-  } else {
-    char* last = nullptr;
-    for (char* p = full; *p; ++p)
-      if (*p == '/' || *p == '\\') last = p;
-    // The full path always holds a separator; its final component is the
-    // pattern, the rest the directory.
-    char* component = last ? last + 1 : full;
-    char* pattern = static_cast<char*>(std::malloc(std::strlen(component) + 1));
-    if (pattern == nullptr) {
-      plat::set_errno(plat::kENOMEM);
-    } else {
-      std::strcpy(pattern, component);
-      *component = '\0';
-      if (!plat::SetCurrentDirectoryA(full)) {
-        files::map_win32_error();
-      } else {
-        RestoreDirectory restore(saved);
-        count = delete_matches(pattern);
-      }
-      std::free(pattern);
-    }
-  }
-  std::free(saved);
-  std::free(full);
+  std::free(path);
   return count;
 }
 

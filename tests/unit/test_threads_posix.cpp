@@ -3,6 +3,7 @@
 // moment (Linux's own way to make a child). Run under ThreadSanitizer too.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,4 +146,73 @@ TEST(ThreadsEnvironment, ReadersSeeAVariableThatStaysSetWhileWritersChangeOthers
   }, {}, 60);
   EXPECT_TRUE(r.exited) << r.signal;
   EXPECT_EQ(r.out, "0 1") << r.err;
+}
+
+// ---- deleting files ------------------------------------------------------------
+
+namespace {
+
+void make_files(const std::string& dir, const char* prefix, int n) {
+  for (int k = 0; k < n; ++k) {
+    std::string path = dir + "/" + prefix + std::to_string(k) + ".txt";
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (f) std::fclose(f);
+  }
+}
+
+}  // namespace
+
+TEST(ThreadsFiles, TwoThreadsDeletingInTwoDirectoriesDeleteOnlyTheirOwn) {
+  auto r = run_in_child([] {
+    char base_template[] = "/tmp/dravport_delXXXXXX";
+    const char* base = ::mkdtemp(base_template);
+    if (base == nullptr) return;
+    const std::string dirs[2] = {std::string(base) + "/one", std::string(base) + "/two"};
+    for (const auto& d : dirs) ::mkdir(d.c_str(), 0700);
+    int wrong = 0;
+    for (int round = 0; round < 20; ++round) {
+      make_files(dirs[0], "a", 100);
+      make_files(dirs[1], "b", 100);
+      std::int32_t counts[2] = {0, 0};
+      together(2, [&](int i) {
+        std::string pattern = dirs[i] + "/*.txt";
+        counts[i] = DELFILESQQ(pattern.data(), pattern.size());
+      });
+      if (counts[0] != 100 || counts[1] != 100) ++wrong;
+    }
+    for (const auto& d : dirs) ::rmdir(d.c_str());
+    ::rmdir(base);
+    std::printf("%d", wrong);
+  }, {}, 60);
+  EXPECT_EQ(r.out, "0");
+}
+
+TEST(ThreadsFiles, ACurrentDirectoryDeeperThanAPageIsSearchedAndDeletedIn) {
+  // Made one relative step at a time: no name that long reaches the system.
+  auto r = run_in_child([] {
+    char base_template[] = "/tmp/dravport_deepXXXXXX";
+    const char* base = ::mkdtemp(base_template);
+    if (base == nullptr || ::chdir(base) != 0) return;
+    const std::string step(200, 'd');
+    for (int k = 0; k < 24; ++k)  // 24 * 201 bytes below the base
+      if (::mkdir(step.c_str(), 0700) != 0 || ::chdir(step.c_str()) != 0) return;
+    make_files(".", "f", 3);
+    struct stat before, after;
+    ::stat(".", &before);
+    file_info info;
+    std::int32_t handle = -1;
+    int found = 0;
+    for (;;) {
+      GETFILEINFOQQ("*.txt", &info, &handle, 5);
+      if (handle < 0) break;  // the end (-2), or no search (-3)
+      ++found;
+    }
+    std::int32_t deleted = DELFILESQQ("*.txt", 5);
+    ::stat(".", &after);
+    bool same = before.st_ino == after.st_ino && before.st_dev == after.st_dev;
+    std::printf("%d %d %d", found, deleted, same);
+    for (int k = 0; k < 24 && ::chdir("..") == 0; ++k) ::rmdir(step.c_str());
+    ::rmdir(base);
+  }, {}, 60);
+  EXPECT_EQ(r.out, "3 3 1");
 }
