@@ -42,7 +42,8 @@ subroutine demo_process()
   rc = runqq('printf', '"  RUNQQ argument: [%s]\n" "two words" plain')
   write(*,'(a,i0)') '  RUNQQ returned the exit code ', rc
   write(*,'(a,i0)') '  RUNQQ of a program not on PATH: ', runqq('no-such-program-here', '')
-  write(*,'(a,l1)') '  SYSTEMQQ started a command without waiting: ', systemqq('true')
+  write(*,'(a,l1)') '  SYSTEMQQ ran a command that ended with status 0: ', systemqq('true')
+  write(*,'(a,i0)') '  SYSTEM returned the status of exit 3: ', system('exit 3')
 
   write(*,'(a)') '--- signals and sleeping (SIGNALQQ, RAISEQQ, KILL, SLEEPQQ) ---'
   old = signalqq(22_2, demo_on_signal)

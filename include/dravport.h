@@ -143,10 +143,12 @@ int32_t NT_resolve(char* entry, char* before, const char* pattern, char* after);
  * status is omitted). */
 void ABORT(void);
 void EXIT(const int32_t* status);
-/* Runs "/bin/sh -c command" and waits: 1 when it ran, 0 otherwise. */
+/* Runs "/bin/sh -c command" and waits: the command's exit status (128 and
+ * the signal's number when a signal ended it), -1 when the interpreter
+ * could not be started. */
 int32_t SYSTEM(const char* command, size_t command_len);
-/* Starts the trimmed command with the interpreter COMSPEC names (/bin/sh
- * when unset) and does not wait: 1 when started. */
+/* Runs the trimmed command with the interpreter COMSPEC names (/bin/sh
+ * when unset) and waits: 1 when it ran and ended with status 0, else 0. */
 int32_t SYSTEMQQ(const char* command, size_t command_len);
 /* Runs filename, found along PATH, with commandline split into arguments
  * by the Windows C run-time's rules; waits and returns its exit code, or -1

@@ -26,15 +26,6 @@ constexpr std::int64_t kStart = -1;  // the caller asks for a new search
 constexpr std::int64_t kEnded = -2;  // the previous call reached the end
 constexpr std::int64_t kNoStart = -3;  // the search could not be started
 
-// DELFILESQQ's full path of the pattern: the second call may give up to
-// kFullPathSlack bytes more than the first measured (the current directory
-// changed meanwhile); the block has kFullPathSpare bytes beyond that, which
-// nothing reads, as it always has. Its saved current directory: the same
-// slack of 2.
-constexpr std::uint32_t kFullPathSlack = 2;
-constexpr std::uint32_t kFullPathSpare = 4;
-constexpr std::uint32_t kCurrentDirectorySlack = 2;
-
 // One step of a search whose handle the caller keeps in *handle (either
 // kind). Fills the record and returns the attributes, or 0 at the end.
 template <class Handle>
@@ -78,91 +69,35 @@ struct CloseSearch {
   void operator()(plat::HANDLE search) const { plat::FindClose(search); }
 };
 
-// Deletes the ordinary files of the current directory that match pattern.
-std::int32_t delete_matches(const char* pattern) {
+// Deletes the ordinary files that match name's final component in the
+// directory name gives, each by the directory as name gives it (relative
+// names stay relative): the current directory is never changed, so calls
+// in other threads and a current directory of any depth are safe.
+std::int32_t delete_files(const char* name) {
+  std::size_t prefix = 0;
+  for (std::size_t i = 0; name[i]; ++i)
+    if (name[i] == '/' || name[i] == '\\' || (i == 1 && name[i] == ':')) prefix = i + 1;
   std::int32_t count = 0;
   plat::WIN32_FIND_DATAA entry;
-  plat::HANDLE search = plat::FindFirstFileA(pattern, &entry);
+  plat::HANDLE search = plat::FindFirstFileA(name, &entry);
   if (search == plat::INVALID_HANDLE_VALUE) {
     plat::set_errno(plat::errno_for_search_error(plat::GetLastError()));
     return 0;
   }
   std::unique_ptr<void, CloseSearch> closes(search);
+  // The directory part as given, then each entry's name.
+  files::CharBlock path = files::allocate(prefix + sizeof entry.cFileName);
+  if (path == nullptr) return 0;
+  std::memcpy(path.get(), name, prefix);
   constexpr std::uint32_t kKept =
       plat::kAttrReadOnly | plat::kAttrHidden | plat::kAttrSystem | plat::kAttrDirectory;
   do {
-    if ((entry.dwFileAttributes & kKept) == 0 && plat::DeleteFileA(entry.cFileName)) ++count;
+    if ((entry.dwFileAttributes & kKept) != 0) continue;
+    std::memcpy(path.get() + prefix, entry.cFileName, std::strlen(entry.cFileName) + 1);
+    if (plat::DeleteFileA(path.get())) ++count;
   } while (plat::FindNextFileA(search, &entry));
   plat::set_errno(plat::errno_for_search_error(plat::GetLastError()));
   return count;
-}
-
-// Puts the saved current directory back when it goes out of scope.
-class RestoreDirectory {
- public:
-  explicit RestoreDirectory(const char* saved) : saved_(saved) {}
-  ~RestoreDirectory() {
-    // Run while the stack unwinds from running out of memory too: tried
-    // once more then, when the call's own blocks have been given back.
-    constexpr int kAttempts = 2;
-    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-      try {
-        if (!plat::SetCurrentDirectoryA(saved_)) plat::set_errno_from_last_error();
-        return;
-      } catch (...) {
-        if (attempt == kAttempts) dravport::abi::set_errno_for_current_exception();
-      }
-    }
-  }
-  RestoreDirectory(const RestoreDirectory&) = delete;
-  RestoreDirectory& operator=(const RestoreDirectory&) = delete;
-
- private:
-  const char* saved_;
-};
-
-std::int32_t delete_files(const char* name) {
-  // The pattern's directory and its final component.
-  std::uint32_t size = plat::GetFullPathNameA(name, 0, nullptr, nullptr);
-  if (size == 0) {
-    plat::set_errno_from_last_error();
-    return 0;
-  }
-  files::CharBlock full = files::allocate(size + kFullPathSlack + kFullPathSpare);
-  if (full == nullptr) return 0;
-  std::uint32_t got = plat::GetFullPathNameA(name, size + kFullPathSlack, full.get(), nullptr);
-  if (got == 0 || got >= size + kFullPathSlack) {
-    plat::set_errno_from_last_error();
-    return 0;
-  }
-  std::uint32_t cwd_size = plat::GetCurrentDirectoryA(0, nullptr);
-  if (cwd_size == 0) {
-    plat::set_errno_from_last_error();
-    return 0;
-  }
-  files::CharBlock saved = files::allocate(cwd_size + kCurrentDirectorySlack);
-  if (saved == nullptr) return 0;
-  if (std::uint32_t n = plat::GetCurrentDirectoryA(cwd_size + kCurrentDirectorySlack, saved.get());
-      n == 0 || n >= cwd_size + kCurrentDirectorySlack) {
-    plat::set_errno_from_last_error();
-    return 0;
-  }
-  char* last = nullptr;
-  for (char* p = full.get(); *p; ++p)
-    if (*p == '/' || *p == '\\') last = p;
-  // The full path always holds a separator; its final component is the
-  // pattern, the rest the directory.
-  char* component = last ? last + 1 : full.get();
-  files::CharBlock pattern = files::allocate(std::strlen(component) + 1);
-  if (pattern == nullptr) return 0;
-  std::strcpy(pattern.get(), component);
-  *component = '\0';
-  if (!plat::SetCurrentDirectoryA(full.get())) {
-    plat::set_errno_from_last_error();
-    return 0;
-  }
-  RestoreDirectory restore(saved.get());
-  return delete_matches(pattern.get());
 }
 
 }  // namespace

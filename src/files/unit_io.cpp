@@ -75,10 +75,14 @@ DRAVPORT_ENTRY std::int32_t FGETC(const std::int32_t* unit, char* ch, charlen ch
 DRAVPORT_ENTRY std::int32_t FPUTC(const std::int32_t* unit, const char* ch, charlen ch_len) {
   if (!present(unit) || !present(ch) || ch_len == 0) dravport::lib_err(dravport::kErrBadAddress);
   if (rt::direct_putc(*unit, ch[0]) == 0) return 0;
-  Unit u(*unit);
-  if (!u.open()) dravport::files::unit_not_open(*unit);
-  if (plat::fputc(static_cast<unsigned char>(ch[0]), u.stream()) < 0) return plat::get_errno();
-  return 0;
+  {
+    Unit u(*unit);
+    if (!u.open()) dravport::files::unit_not_open(*unit);
+    if (plat::fputc(static_cast<unsigned char>(ch[0]), u.stream()) < 0) return plat::get_errno();
+  }
+  // The byte may have gone no further than a buffer that could not be
+  // written out.
+  return rt::take_write_error(*unit);
 }
 
 DRAVPORT_ENTRY std::int32_t FLUSH(const std::int32_t* unit) {
@@ -88,6 +92,11 @@ DRAVPORT_ENTRY std::int32_t FLUSH(const std::int32_t* unit) {
   if (!u.open()) {
     dravport::files::report_unreachable(*unit);
     plat::exit(-1);
+  }
+  // A buffer that could not be written out, then or on this lookup.
+  if (int failed = rt::take_write_error(*unit)) {
+    plat::set_errno(failed);
+    return -1;
   }
   return plat::_commit(u.descriptor());
 }

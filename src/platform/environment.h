@@ -34,7 +34,9 @@ namespace plat {
 
 // The C run-time's getenv: the value of name in the C run-time's table of
 // the environment, or null. On Linux that table is the POSIX environment;
-// names with "=" in them are not in it.
+// names with "=" in them are not in it. The value is the calling thread's
+// copy, kept until its next call: another thread's change of the
+// environment does not touch it.
 const char* getenv(const char* name);
 
 }  // namespace plat

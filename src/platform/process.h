@@ -2,10 +2,11 @@
 // run-time's spawning and signal calls.
 //
 // On Linux a process handle holds a descriptor that follows one process,
-// released with the handle by CloseHandle. The processes CreateProcessA
-// starts are not children of the caller: they are handed to the system's
-// reaper at once, so a caller that never waits for one leaves no zombie
-// behind.
+// released with the handle by CloseHandle. A process CreateProcessA or
+// _spawnlp starts is the child of a waiter, a child of the caller that
+// waits for it and reports its exit code whatever the caller's handling of
+// SIGCHLD; the waiter is reaped when the code is read or, for a handle
+// closed before, as soon as it has ended, so no zombie stays behind.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +52,13 @@ bool CreateProcessA(const char* application, const char* command_line, bool inhe
 // last error 6 for a handle that is not an open process handle.
 std::uint32_t WaitForSingleObject(HANDLE handle, std::uint32_t milliseconds);
 
+// The exit code of a process CreateProcessA started, or kStillActive while
+// it runs. On Linux a process that a signal ended has the exit code 128 and
+// the signal's number. Fails (last error 6) for a handle that is not one
+// CreateProcessA gave: Linux tells a process's status to its parent only.
+inline constexpr std::uint32_t kStillActive = 259;
+bool GetExitCodeProcess(HANDLE handle, std::uint32_t* code);
+
 std::uint32_t GetCurrentProcessId();
 
 // A handle on process id (access: kProcessTerminate); close it with
@@ -59,7 +67,8 @@ std::uint32_t GetCurrentProcessId();
 HANDLE OpenProcess(std::uint32_t access, bool inherit, std::uint32_t process_id);
 
 // Ends the process at once. Linux cannot give another process an exit code:
-// it ends by SIGKILL, whatever exit_code says. The calling process's pseudo
+// it ends by SIGKILL, whatever exit_code says. Fails with last error 5 for a
+// process that has ended (a zombie too). The calling process's pseudo
 // handle ends the caller with exit_code.
 bool TerminateProcess(HANDLE handle, std::uint32_t exit_code);
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include "dravport.h"
 #include "files/fortran_strings.h"
@@ -57,6 +58,7 @@ struct Enumeration {
 };
 
 Enumeration scan;
+std::mutex scan_lock;
 
 // Gives the environment block back however its owner goes.
 struct FreeEnvironmentBlock {
@@ -236,6 +238,8 @@ void SCANENV(const char* pattern, char* name, char* value, charlen pattern_len,
   if (k) std::memcpy(wanted, pattern + first, k);
   wanted[k] = '\0';
 
+  // One walk at a time: the enumeration is the process's.
+  std::lock_guard<std::mutex> g(scan_lock);
   if (std::strcmp(wanted, scan.pattern) != 0) {
     std::memcpy(scan.pattern, wanted, k + 1);
     scan.next = 1;

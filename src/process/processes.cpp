@@ -37,8 +37,28 @@ constexpr std::size_t kCommandSwitchLength = sizeof kCommandSwitch - 1;
 // block the routine has always used.
 constexpr std::size_t kSystemLineExtra = kCommandSwitchLength + 1 + 2;
 
-// SYSTEM's result when the command was not run.
-constexpr std::int32_t kSystemNotRun = 0;
+// SYSTEM's result when the command was not run (its status otherwise).
+constexpr std::int32_t kSystemNotRun = -1;
+
+// The program's own buffered output, written out before a child's can
+// follow it: the Fortran units' and the C streams'.
+void flush_output() {
+  rt::flush_all_units();
+  std::fflush(nullptr);
+}
+
+// Runs command_line through the interpreter program and waits for it: the
+// command's exit code, or -1 when the interpreter could not be started.
+std::int32_t run_and_wait(const char* program, const char* command_line, bool inherit_handles) {
+  flush_output();
+  plat::ProcessInformation child;
+  if (!plat::CreateProcessA(program, command_line, inherit_handles, &child)) return -1;
+  std::uint32_t code = 0;
+  bool ended = plat::WaitForSingleObject(child.process, plat::kInfinite) == plat::kWaitObject0 &&
+               plat::GetExitCodeProcess(child.process, &code);
+  plat::CloseHandle(child.process);
+  return ended ? static_cast<std::int32_t>(code) : -1;
+}
 
 }  // namespace
 
@@ -52,13 +72,7 @@ std::int32_t SYSTEM(const char* command, charlen command_len) {
   if (line == nullptr) return kSystemNotRun;
   std::memcpy(line.get(), kCommandSwitch, kCommandSwitchLength);
   if (command_len) std::memcpy(line.get() + kCommandSwitchLength, command, command_len);
-  plat::ProcessInformation child;
-  bool started = plat::CreateProcessA(plat::default_command_interpreter(), line.get(), true, &child);
-  line.reset();
-  if (!started) return kSystemNotRun;
-  std::uint32_t waited = plat::WaitForSingleObject(child.process, plat::kInfinite);
-  plat::CloseHandle(child.process);
-  return waited == plat::kWaitFailed ? 0 : 1;
+  return run_and_wait(plat::default_command_interpreter(), line.get(), true);
 }
 }  // namespace unguarded
 
@@ -82,10 +96,7 @@ std::int32_t SYSTEMQQ(const char* command, charlen command_len) {
   }
   const char* program = interpreter.empty() ? plat::default_command_interpreter() : interpreter.data();
 
-  plat::ProcessInformation child;
-  if (!plat::CreateProcessA(program, line.data(), false, &child)) return 0;
-  plat::CloseHandle(child.process);  // not waited for
-  return 1;
+  return run_and_wait(program, line.data(), false) == 0 ? 1 : 0;
 }
 }  // namespace unguarded
 
@@ -96,6 +107,7 @@ std::int32_t RUNQQ(const char* filename, const char* commandline, charlen filena
   if (file == nullptr) return -1;
   dravport::files::CharBlock args = dravport::files::trim_to_cstring(commandline, commandline_len);
   if (args == nullptr) return -1;
+  flush_output();
   plat::set_errno(0);
   std::intptr_t result =
       plat::_spawnlp(plat::_P_WAIT, file.get(), file.get(), args.get(), static_cast<const char*>(nullptr));

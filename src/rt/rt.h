@@ -99,6 +99,14 @@ bool host_units_known();
 // name no longer leads to): a text for the reporter; null for a unit that
 // is simply not open.
 const char* unreachable_unit(int unit);
+// The errno value of a write of a unit's C stream that failed when the
+// library wrote out the stream's buffer (a host program's stream, on a full
+// device), or 0; reported once.
+int take_write_error(int unit);
+
+// Writes out the buffered output of every unit of the host's Fortran
+// run-time (nothing where the run-time is not known).
+void flush_all_units();
 
 // Connects a C stream of the host program to a unit number, ahead of any
 // unit of the host's Fortran run-time with that number; name is the file

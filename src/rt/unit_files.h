@@ -18,6 +18,12 @@ extern const bool kStreamsOutliveCalls;
 // where no loaded module has it.
 void* find_runtime_call(const char* name);
 
+// Calls flush(nullptr) in a thread of its own and waits for it at most
+// milliseconds. A call that still waits then, for a unit an I/O statement
+// holds (the caller's own, when a function in its I/O list is running),
+// goes on by itself once the statement ends.
+void call_waiting_at_most(void (*flush)(const int* unit), unsigned milliseconds);
+
 // What a descriptor is open on: when any of it changes, the unit was closed
 // and opened again.
 struct Identity {
@@ -61,8 +67,9 @@ std::int64_t position(int fd);
 void set_stream_position(std::FILE* stream, std::int64_t pos);
 
 // Puts a seekable stream's descriptor where the stream stands: its pending
-// output written, what it has read ahead given back.
-void settle_stream(std::FILE* stream);
+// output written, what it has read ahead given back. Returns 0, or the
+// errno value of a failed write.
+int settle_stream(std::FILE* stream);
 
 // Writes the system's buffers of the descriptor's file to the disk: 0, or
 // the errno value of the failure. A descriptor with nothing to write to a

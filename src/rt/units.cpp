@@ -28,6 +28,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/error_map.h"
 #include "platform/errors.h"
@@ -165,6 +166,17 @@ const HostUnits* host_units() {
   return have_registered.load(std::memory_order_acquire) ? &kRegisteredUnits : nullptr;
 }
 
+}  // namespace
+
+void flush_all_units() {
+  // The run-time's FLUSH without a unit flushes them all.
+  using Flush = void (*)(const int* unit);
+  if (auto flush = reinterpret_cast<Flush>(unit_files::find_runtime_call("_gfortran_flush_i4")))
+    unit_files::call_waiting_at_most(flush, 200);
+}
+
+namespace {
+
 enum class Owner { host_program, fortran_runtime };
 
 struct Binding {
@@ -190,7 +202,15 @@ struct Binding {
   // Whether the run-time could not take that position: the library's own
   // stream is then ahead of it, until the program moves the unit.
   bool host_behind = false;
+  // A C stream of the host program: the errno value of a write that failed
+  // when the library wrote out its buffer, until it is reported.
+  int write_error = 0;
 };
+
+// Notes a failed write of a host program's stream (the first one counts).
+void note_write(Binding& b, int error) {
+  if (b.write_error == 0) b.write_error = error;
+}
 
 std::mutex units_mutex;
 std::map<int, Binding> units;
@@ -324,7 +344,7 @@ const UnitRecord* f_locatefd(int unit) {
   if (it != units.end() && it->second.owner == Owner::host_program) {
     // Pending output written, read-ahead given back: the descriptor stands
     // where the stream does.
-    if (it->second.seekable) unit_files::settle_stream(it->second.stream);
+    if (it->second.seekable) note_write(it->second, unit_files::settle_stream(it->second.stream));
     return &it->second.record;
   }
   Binding* b = take_runtime_unit(unit);
@@ -339,7 +359,7 @@ void f_releasefd(int unit) {
   if (it->second.owner == Owner::host_program) {
     if (!it->second.seekable) return;
     // The stream continues where the routine left the descriptor.
-    unit_files::settle_stream(stream);
+    note_write(it->second, unit_files::settle_stream(stream));
     std::int64_t pos = unit_files::position(plat::_fileno(stream));
     if (pos >= 0) unit_files::set_stream_position(stream, pos);
     return;
@@ -355,8 +375,9 @@ int f_flushfile(int unit, std::int32_t* status) {
   int fd = -1;
   auto it = units.find(unit);
   if (it != units.end() && it->second.owner == Owner::host_program) {
-    if (std::fflush(it->second.stream) != 0) {
-      if (status) *status = plat::errno_of_host_call();
+    if (std::fflush(it->second.stream) != 0) note_write(it->second, plat::errno_of_host_call());
+    if (int failed = std::exchange(it->second.write_error, 0)) {
+      if (status) *status = failed;
       return 1;
     }
     fd = plat::_fileno(it->second.stream);
@@ -390,6 +411,13 @@ const char* unreachable_unit(int unit) {
   if (unit < 0 || host_units() != &kRegisteredUnits || !ask(unit).opened) return nullptr;
   return "Logical unit is open, but its file cannot be reached: the name it was opened with no longer "
          "leads to it";
+}
+
+int take_write_error(int unit) {
+  std::lock_guard<std::mutex> lock(units_mutex);
+  auto it = units.find(unit);
+  if (it == units.end()) return 0;
+  return std::exchange(it->second.write_error, 0);
 }
 
 int connect_unit(int unit, std::FILE* stream, const char* name) {

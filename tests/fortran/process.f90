@@ -54,11 +54,15 @@ program process
   call getenv('DRAVPORT_TEST_DIR', dir)
   ! A command both interpreters run alike.
   rc = system('echo from the shell> ' // trim(dir) // '/process_system.txt')
-  if (rc /= 1) error stop 'SYSTEM'
+  if (rc /= 0) error stop 'SYSTEM'
   open(newunit=unit, file=trim(dir) // '/process_system.txt', status='old')
   read(unit, '(a)') line
   close(unit, status='delete')
   if (line /= 'from the shell') error stop 'SYSTEM output'
+  ! The command's own status; SYSTEMQQ is true for status 0 only.
+  if (system('exit 3') /= 3) error stop 'SYSTEM status'
+  if (systemqq('exit 1')) error stop 'SYSTEMQQ status'
+  if (.not. systemqq('exit 0')) error stop 'SYSTEMQQ success'
   flush(6)
   if (windows) then
     if (runqq('cmd', '/c "exit 5"') /= 5) error stop 'RUNQQ exit code'

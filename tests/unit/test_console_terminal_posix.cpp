@@ -77,6 +77,7 @@ class PtyChild {
     if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0 || pipe(report_pipe) != 0 ||
         pipe(control_pipe) != 0)
       std::abort();
+    tcgetattr(slave_, &initial_);
     std::fflush(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
@@ -182,6 +183,9 @@ class PtyChild {
 
   pid_t pid() const { return pid_; }
 
+  // The terminal's modes before the child ran.
+  const termios& initial_modes() const { return initial_; }
+
   // Everything the terminal has shown so far.
   const std::string& screen() {
     drain();
@@ -196,6 +200,7 @@ class PtyChild {
   }
 
   int master_ = -1, slave_ = -1, report_ = -1, control_ = -1;
+  termios initial_{};
   pid_t pid_ = -1;
   bool reaped_ = false;
   std::string screen_;
@@ -429,7 +434,7 @@ TEST(Keyboard, KeysTypedBetweenPollsComeAsWhenWaitingAndTheModesComeBackAtTheEnd
       wait_for_test(control);
       std::exit(0);
     });
-    termios before = child.modes();
+    termios before = child.initial_modes();  // the child starts raw input at once
     before.c_cc[VERASE] = 0x7f;
     ASSERT_EQ(child.next_report(), "none") << ending.name;
     ASSERT_TRUE(child.wait_for_lflags(0, ICANON | ECHO | ISIG)) << ending.name;
@@ -499,7 +504,7 @@ TEST(Peekcharqq, SeesAWaitingKeyThatGetcharqqThenReturns) {
     report(out, PEEKCHARQQ() ? "waiting" : "none");
     std::exit(0);
   });
-  termios cooked = child.modes();
+  termios cooked = child.initial_modes();  // the child starts raw input at once
   EXPECT_EQ(child.next_report(), "none");
   // Typed without Enter after the first look: the terminal neither shows
   // nor holds it.

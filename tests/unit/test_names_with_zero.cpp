@@ -186,7 +186,7 @@ const ZeroCase kCases[] = {
        std::string c = with_zero(kMakeFile, "x");
        return SYSTEM(c.data(), c.size());
      },
-     0, nothing_made},
+     -1, nothing_made},
     {"SYSTEMQQ",
      [](Scene&) {
        std::string c = with_zero(kMakeFile, "x");

@@ -183,7 +183,7 @@ const OomCase kCases[] = {
      [](const TempTree&, Call&, std::int32_t r) { return r == 1; }, true},
     {"SYSTEM", [](const TempTree&, Call& c) { c.a = "true"; },
      [](Call& c) { return SYSTEM(c.a.data(), c.a.size()); },
-     [](const TempTree&, Call&, std::int32_t r) { return r != 0; }, true},
+     [](const TempTree&, Call&, std::int32_t r) { return r == 0; }, true},
     {"RUNQQ",
      [](const TempTree&, Call& c) {
        c.a = "true";

@@ -58,13 +58,14 @@ TEST(Ending, ExitEndsWithTheStatusOrZeroWhenOmitted) {
 TEST_F(ProcessTest, SystemRunsTheCommandThroughTheInterpreterAndWaits) {
   testing_support::unset_env("COMSPEC");
   std::string out = file("out");
-  EXPECT_EQ(system_f(echo_into("a b", out) + "   "), 1);
+  EXPECT_EQ(system_f(echo_into("a b", out) + "   "), 0);
   // There when SYSTEM returns. The trailing blanks reach the interpreter:
   // the POSIX shell drops them, the Windows one writes them.
   std::string line = line_of(out);
   EXPECT_EQ(line.substr(0, line.find_last_not_of(' ') + 1), "a b");
   EXPECT_EQ(line.size(), kInterpreter.name == std::string("cmd") ? 6u : 3u);
-  EXPECT_EQ(system_f("exit 3"), 1);  // the command's own status is not reported
+  EXPECT_EQ(system_f("exit 3"), 3);  // the command's own status
+  EXPECT_EQ(system_f("exit 0"), 0);
 }
 
 TEST_F(ProcessTest, SystemQQStartsTheInterpreterComspecNames) {
@@ -75,6 +76,9 @@ TEST_F(ProcessTest, SystemQQStartsTheInterpreterComspecNames) {
   EXPECT_EQ(systemqq_f(echo_into("again", file("again"))), 1);
   EXPECT_TRUE(appears(file("again")));
   EXPECT_EQ(line_of(file("again")), "again");
+  // True only when the command ran and ended with 0.
+  EXPECT_EQ(systemqq_f("exit 1"), 0);
+  EXPECT_EQ(systemqq_f("exit 0"), 1);
   testing_support::set_env("COMSPEC", file("no-such-interpreter"));
   EXPECT_EQ(systemqq_f("exit 0"), 0);
   testing_support::unset_env("COMSPEC");

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,21 +40,22 @@ TEST_F(ProcessTest, SystemRunsTheWholeCommandThroughTheShellAndWaits) {
   ::unsetenv("COMSPEC");
   std::string out = file("out");
   auto start = Clock::now();
-  EXPECT_EQ(system_f("sleep 0.3; printf '%s|' \"a b\" c > " + out + "   "), 1);
+  EXPECT_EQ(system_f("sleep 0.3; printf '%s|' \"a b\" c > " + out + "   "), 0);
   EXPECT_GE(seconds_since(start), 0.25);
   EXPECT_EQ(line_of(out), "a b|c|");  // there when SYSTEM returns
-  EXPECT_EQ(system_f("exit 3"), 1);  // the command's own status is not reported
+  EXPECT_EQ(system_f("exit 3"), 3);  // the command's own status
+  EXPECT_EQ(system_f("kill -9 $$"), 128 + 9);  // ended by a signal
 }
 
-TEST_F(ProcessTest, SystemQQReturnsBeforeTheCommandEnds) {
+TEST_F(ProcessTest, SystemQQWaitsForTheCommand) {
   std::string out = file("out");
   ::unsetenv("COMSPEC");
-  EXPECT_EQ(systemqq_f("sleep 0.5; echo done > " + out + "    "), 1);
-  EXPECT_NE(::access(out.c_str(), F_OK), 0);  // not yet
-  ASSERT_TRUE(appears(out));
+  // All of what the command writes is there when SYSTEMQQ returns.
+  EXPECT_EQ(systemqq_f("sleep 0.3; printf first > " + out + "; sleep 0.2; printf ' second' >> " + out + "    "), 1);
+  EXPECT_EQ(line_of(out), "first second");
   ::setenv("COMSPEC", "/bin/sh", 1);
   EXPECT_EQ(systemqq_f("echo again > " + file("again")), 1);
-  EXPECT_TRUE(appears(file("again")));
+  EXPECT_EQ(line_of(file("again")), "again");
   ::setenv("COMSPEC", (dir + "/no-such-shell").c_str(), 1);
   EXPECT_EQ(systemqq_f("true"), 0);
   ::unsetenv("COMSPEC");
@@ -64,7 +66,7 @@ TEST_F(ProcessTest, SystemInheritsDescriptorsAndSystemQQDoesNot) {
   ASSERT_GE(fd, 3);
   std::string probe = "if [ -e /proc/$$/fd/" + std::to_string(fd) + " ]; then echo open; else echo closed; fi > ";
   ::unsetenv("COMSPEC");
-  EXPECT_EQ(system_f(probe + file("system")), 1);
+  EXPECT_EQ(system_f(probe + file("system")), 0);
   EXPECT_EQ(systemqq_f(probe + file("systemqq")), 1);
   ASSERT_TRUE(appears(file("systemqq")));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -98,6 +100,36 @@ TEST(Runqq, SearchesOnlyAlongPath) {
     std::printf("%d", runqq_f("sh", "-c \"exit 4\""));
   });
   EXPECT_EQ(r.out, "-1 4");
+}
+
+TEST(Runqq, TheProgramsBufferedOutputComesBeforeTheChilds) {
+  // Standard output is a pipe here: the C stream holds what it is given.
+  auto r = run_in_child([] {
+    ::unsetenv("COMSPEC");
+    std::printf("program ");
+    system_f("printf 'system '");
+    std::printf("program ");
+    systemqq_f("printf 'systemqq '");
+    std::printf("program ");
+    runqq_f("printf", "runqq");
+  });
+  EXPECT_EQ(r.out, "program system program systemqq program runqq");
+}
+
+TEST(Runqq, ExitCodesComeBackWhenTheProgramIgnoresSigchld) {
+  // The system reaps the children of such a program at once, with their
+  // status.
+  auto r = run_in_child([] {
+    ::signal(SIGCHLD, SIG_IGN);
+    std::printf("%d %d %d ", runqq_f("sh", "-c \"exit 3\""), system_f("exit 4"), systemqq_f("exit 0"));
+    plat::ProcessInformation pi;
+    std::uint32_t code = 0;
+    bool got = plat::CreateProcessA("/bin/sh", "/c exit 5", false, &pi) &&
+               plat::WaitForSingleObject(pi.process, plat::kInfinite) == plat::kWaitObject0 &&
+               plat::GetExitCodeProcess(pi.process, &code);
+    std::printf("%d %u", got, code);
+  });
+  EXPECT_EQ(r.out, "3 4 1 1 5");
 }
 
 TEST(CommandLine, AStartedProgramReceivesItSplitAndCanBeWaitedFor) {
@@ -135,6 +167,35 @@ TEST(Kill, ProcessesOfOthersAreRefused) {
   });
   if (r.out == "skip") GTEST_SKIP() << "cannot change user";
   EXPECT_EQ(r.out, "5");
+}
+
+TEST(Kill, AChildThatHasEndedIsNotEndedAgain) {
+  auto r = run_in_child([] {
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    siginfo_t info;
+    ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT);  // a zombie now
+    std::int32_t pid = child, kill9 = 9;
+    std::printf("%d ", KILL(&pid, &kill9));
+    ::waitpid(child, nullptr, 0);
+    std::printf("%d", KILL(&pid, &kill9));  // no such process any more
+  });
+  EXPECT_EQ(r.out, "5 87");
+}
+
+TEST(SystemQQ, AChildSubreaperGetsNoZombies) {
+  auto r = run_in_child([] {
+    ::unsetenv("COMSPEC");
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    for (int i = 0; i < 10; ++i) {
+      systemqq_f("true");
+      system_f("true");
+      runqq_f("true", "");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::printf("%d", testing_support::child_processes(false));
+  });
+  EXPECT_EQ(r.out, "0");
 }
 
 TEST(Signals, AHandlerSeesASignalFromOutside) {

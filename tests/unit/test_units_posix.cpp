@@ -116,3 +116,28 @@ TEST(Units, RegisteredRunTime) {
   close(fd);
   unlink(path);
 }
+
+TEST(Units, AFailedWriteOfAConnectedStreamIsReported) {
+  // A buffered C stream on a device that is always full: each routine that
+  // writes out its buffer meets the failure, and none reports success.
+  auto r = run_in_child([] {
+    std::FILE* full = std::fopen("/dev/full", "w");
+    if (full == nullptr) {
+      std::printf("skip");
+      return;
+    }
+    std::setvbuf(full, nullptr, _IOFBF, 8192);
+    dravport_connect_unit(61, full, nullptr);
+    const std::int32_t unit = 61;
+    int fputc_result = FPUTC(&unit, "x", 1);
+    std::printf("%d ", fputc_result);
+    std::fputc('y', full);  // held in the buffer until the library writes it out
+    plat::set_errno(0);
+    int flushed = FLUSH(&unit);
+    std::printf("%d %d ", flushed, plat::get_errno());
+    std::fputc('z', full);
+    std::printf("%d", COMMITQQ(&unit));
+  });
+  if (r.out == "skip") GTEST_SKIP() << "no /dev/full";
+  EXPECT_EQ(r.out, "28 -1 28 0");
+}

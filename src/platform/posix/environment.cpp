@@ -7,10 +7,24 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/posix/native.h"
 
 extern char** environ;
 
 namespace plat {
+
+std::shared_mutex& posix::environment_lock() {
+  static std::shared_mutex lock;
+  return lock;
+}
+
+bool posix::read_environment(const char* name, std::string& value) {
+  std::shared_lock<std::shared_mutex> g(environment_lock());
+  const char* v = std::getenv(name);
+  if (v == nullptr) return false;
+  value = v;
+  return true;
+}
 
 namespace {
 
@@ -40,13 +54,9 @@ std::uint32_t GetEnvironmentVariableA(const char* name, char* buffer, std::uint3
       return 0;
     }
     value = it->second;
-  } else {
-    const char* v = std::getenv(name);
-    if (v == nullptr) {
-      SetLastError(kErrorEnvvarNotFound);
-      return 0;
-    }
-    value = v;
+  } else if (!posix::read_environment(name, value)) {
+    SetLastError(kErrorEnvvarNotFound);
+    return 0;
   }
   if (buffer == nullptr || value.size() + 1 > size) return static_cast<std::uint32_t>(value.size() + 1);
   std::memcpy(buffer, value.c_str(), value.size() + 1);
@@ -66,7 +76,11 @@ bool SetEnvironmentVariableA(const char* name, const char* value) {
       hidden()[name] = value;
     return true;
   }
-  int rc = value == nullptr ? ::unsetenv(name) : ::setenv(name, value, 1);
+  int rc;
+  {
+    std::unique_lock<std::shared_mutex> g(posix::environment_lock());
+    rc = value == nullptr ? ::unsetenv(name) : ::setenv(name, value, 1);
+  }
   if (rc != 0) {
     SetLastError(kErrorInvalidParameter);
     return false;
@@ -85,9 +99,12 @@ char* GetEnvironmentStringsA() {
       block += '\0';
     }
   }
-  for (char** e = environ; e && *e; ++e) {
-    block += *e;
-    block += '\0';
+  {
+    std::shared_lock<std::shared_mutex> g(posix::environment_lock());
+    for (char** e = environ; e && *e; ++e) {
+      block += *e;
+      block += '\0';
+    }
   }
   block += '\0';
   char* out = static_cast<char*>(std::malloc(block.size()));
@@ -102,8 +119,10 @@ void FreeEnvironmentStringsA(char* block) { std::free(block); }
 namespace plat {
 
 const char* getenv(const char* name) {
+  // A copy, which another thread's change cannot free under the caller.
+  thread_local std::string value;
   if (name == nullptr || std::strchr(name, '=') != nullptr) return nullptr;
-  return std::getenv(name);
+  return posix::read_environment(name, value) ? value.c_str() : nullptr;
 }
 
 }  // namespace plat

@@ -51,8 +51,8 @@ std::string current_directory() {
 std::string drive_root(char letter) {
   char name[] = "DRAVPORT_DRIVE_X";
   name[sizeof name - 2] = letter;
-  const char* v = std::getenv(name);
-  std::string root = v ? v : "";
+  std::string root;
+  posix::read_environment(name, root);
   if (root.empty() && letter == 'C') root = "/";
   while (root.size() > 1 && root.back() == '/') root.pop_back();
   return root;
@@ -296,12 +296,12 @@ std::unique_ptr<Search> open_search(const char* pattern) {
   // Later steps find the entries by absolute name, whatever the current
   // directory is by then.
   if (dir[0] != '/') {
-    char cwd[PATH_MAX];
-    if (::getcwd(cwd, sizeof cwd) == nullptr) {
+    std::string cwd = current_directory();
+    if (cwd.empty()) {
       SetLastError(kErrorPathNotFound);
       return nullptr;
     }
-    dir = std::string(cwd) + "/" + dir;
+    dir = join(cwd, dir);
   }
   s->dir = dir;
   while (struct dirent* e = ::readdir(d.get()))
@@ -309,16 +309,51 @@ std::unique_ptr<Search> open_search(const char* pattern) {
   return s;
 }
 
+// A descriptor (O_PATH) on the directory at an absolute path of any
+// length, opened a piece shorter than PATH_MAX at a time; -1 on failure.
+int open_directory(const std::string& dir) {
+  constexpr int kFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+  if (dir.size() < PATH_MAX) return ::open(dir.c_str(), kFlags);
+  int fd = ::open("/", kFlags);
+  std::size_t pos = 1;
+  while (fd >= 0 && pos < dir.size()) {
+    std::size_t end = dir.size();
+    if (end - pos >= PATH_MAX) {
+      end = dir.rfind('/', pos + PATH_MAX - 1);
+      if (end == std::string::npos || end <= pos) end = pos;  // a component longer than the system takes
+    }
+    int next = end > pos ? ::openat(fd, dir.substr(pos, end - pos).c_str(), kFlags) : -1;
+    ::close(fd);
+    fd = next;
+    pos = end + 1;
+  }
+  return fd;
+}
+
+// The status of a search's entry (its link's own when it dangles), found
+// from the directory's descriptor where the whole name is too long for the
+// system.
+bool entry_status(const std::string& dir, const std::string& name, struct statx& sx) {
+  unsigned mask = STATX_BASIC_STATS | STATX_BTIME;
+  int at = AT_FDCWD;
+  std::string path = dir + name;
+  if (path.size() >= PATH_MAX) {
+    at = open_directory(dir);
+    if (at < 0) return false;
+    path = name;
+  }
+  bool found = ::statx(at, path.c_str(), 0, mask, &sx) == 0 ||
+               ::statx(at, path.c_str(), AT_SYMLINK_NOFOLLOW, mask, &sx) == 0;
+  if (at != AT_FDCWD) ::close(at);
+  return found;
+}
+
 // The next matching entry. False (last error 18) at the end of the list.
 bool next_entry(Search& s, Entry& e) {
   while (s.next < s.names.size()) {
     const std::string& name = s.names[s.next++];
-    std::string full = s.dir + name;
     struct statx sx;
-    unsigned mask = STATX_BASIC_STATS | STATX_BTIME;
-    if (::statx(AT_FDCWD, full.c_str(), 0, mask, &sx) != 0 &&
-        ::statx(AT_FDCWD, full.c_str(), AT_SYMLINK_NOFOLLOW, mask, &sx) != 0)
-      continue;  // gone since it was listed
+    if (!entry_status(s.dir, name, sx)) continue;  // gone since it was listed
     e.name = name;
     e.attributes = 0;
     bool dots = e.name == "." || e.name == "..";
@@ -546,8 +581,8 @@ std::uint32_t SearchPathA(const char* path, const char* file, const char* extens
       std::string exe = program_directory();
       if (!exe.empty()) dirs.push_back(exe);
       dirs.push_back(".");
-      if (const char* p = std::getenv("PATH"))
-        for (auto& d : split_search_path(p)) dirs.push_back(d);
+      if (std::string p; posix::read_environment("PATH", p))
+        for (auto& d : split_search_path(p.c_str())) dirs.push_back(d);
     } else {
       dirs = split_search_path(path);
     }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "platform/handles.h"
 
@@ -21,12 +22,28 @@ struct HandleObject {
   const Kind kind;
 };
 
-// A process: a descriptor that follows it (a pidfd), owned by the object.
+// A process this process started is a grandchild: its parent, the waiter,
+// is a child of the caller that waits for it and reports its wait status
+// on a channel, whatever the caller's handling of SIGCHLD.
+struct Waiter {
+  int pid = 0;       // the waiter's process id (0: none)
+  int channel = -1;  // the caller's end of the channel
+  int descriptor = -1;  // a pidfd on the waiter
+};
+
+// A process: a descriptor that follows it (a pidfd), owned by the object,
+// and for a process this process started, its waiter and, once known, its
+// exit code.
 struct ProcessObject final : HandleObject {
   static constexpr Kind kKind = Kind::kProcess;
-  explicit ProcessObject(int fd) : HandleObject(kKind), descriptor(fd) {}
+  explicit ProcessObject(int fd, Waiter w = {}) : HandleObject(kKind), descriptor(fd), waiter(w) {}
   ~ProcessObject() override;
   const int descriptor;
+  const Waiter waiter;
+  std::mutex lock;  // guards what follows
+  bool waiter_done = false;
+  bool have_exit_code = false;
+  std::uint32_t exit_code = 0;
 };
 
 // An access token of the calling process: the rights it was opened with,
@@ -40,9 +57,16 @@ struct TokenObject final : HandleObject {
   std::atomic<std::uint32_t> enabled;
 };
 
-// A new handle on a process, owning descriptor (closed again when no
-// handle can be made: null, last error 8).
-HANDLE open_process_handle(int descriptor);
+// A new handle on a process, owning descriptor and the waiter's
+// descriptors (closed again when no handle can be made: null, last error 8).
+HANDLE open_process_handle(int descriptor, Waiter waiter = {});
+
+// Ends a waiter's part: closes its descriptors and reaps it when it has
+// ended (blocking only when wait is true).
+void release_waiter(const Waiter& waiter, bool wait);
+
+// Whether the process a pidfd follows has ended.
+bool has_ended(int pidfd);
 
 // A new handle on a new token (null, last error 8, when there is no memory).
 HANDLE open_token_handle(std::uint32_t access, std::uint32_t enabled_privileges);

@@ -91,11 +91,18 @@ HANDLE open_handle(std::shared_ptr<HandleObject> object) {
 
 }  // namespace
 
-ProcessObject::~ProcessObject() { ::close(descriptor); }
+ProcessObject::~ProcessObject() {
+  // A waiter whose process has ended ends at once.
+  if (!waiter_done) release_waiter(waiter, has_ended(descriptor));
+  ::close(descriptor);
+}
 
-HANDLE open_process_handle(int descriptor) {
-  std::shared_ptr<HandleObject> object = make_object<ProcessObject>(descriptor);
-  if (object == nullptr) ::close(descriptor);
+HANDLE open_process_handle(int descriptor, Waiter waiter) {
+  std::shared_ptr<HandleObject> object = make_object<ProcessObject>(descriptor, waiter);
+  if (object == nullptr) {
+    ::close(descriptor);
+    release_waiter(waiter, false);
+  }
   return open_handle(std::move(object));
 }
 

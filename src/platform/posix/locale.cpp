@@ -28,6 +28,7 @@
 #include "platform/codepage.h"
 #include "platform/errors.h"
 #include "platform/posix/icu_support.h"
+#include "platform/posix/native.h"
 
 namespace plat {
 
@@ -394,16 +395,12 @@ int store_answer(const std::string& text, char* out, int size) {
 
 
 LCID GetUserDefaultLCID() {
-  const char* value = nullptr;
+  std::string name;
   for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* v = std::getenv(var);
-    if (v != nullptr && *v != '\0') {
-      value = v;
-      break;
-    }
+    if (posix::read_environment(var, name) && !name.empty()) break;
+    name.clear();
   }
-  if (value == nullptr) return kLcidEnglishUS;
-  std::string name(value);
+  if (name.empty()) return kLcidEnglishUS;
   name = name.substr(0, name.find_first_of(".@"));
   if (name.empty() || name == "C" || name == "POSIX") return kLcidEnglishUS;
 

@@ -2,9 +2,18 @@
 #pragma once
 
 #include <cstdint>
+#include <shared_mutex>
 #include <string>
 
 namespace plat::posix {
+
+// The lock around every access of the library to the process's
+// environment: shared to read it, exclusive to change it.
+std::shared_mutex& environment_lock();
+
+// The value of a variable of the POSIX environment, copied under the
+// environment lock; false when it is not set.
+bool read_environment(const char* name, std::string& value);
 
 // ---- the Linux layer's error map (error_map.cpp) -----------------------------
 

@@ -2,9 +2,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sched.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -17,6 +17,9 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <new>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -66,8 +69,8 @@ bool find_program(const char* file, std::string& found, int& native_error) {
     if (::access(file, F_OK) == 0) native_error = EACCES;
     return false;
   }
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/bin:/usr/bin";
+  std::string dirs;
+  if (!posix::read_environment("PATH", dirs)) dirs = "/bin:/usr/bin";
   std::size_t start = 0;
   while (start <= dirs.size()) {
     std::size_t end = dirs.find(':', start);
@@ -110,89 +113,242 @@ bool read_all(int fd, void* data, std::size_t n) {
   return true;
 }
 
-// Starts path with argv as a process that is not the caller's child: an
-// intermediate process starts it and ends at once, so the system's reaper
-// adopts it. The new process waits until the caller holds a descriptor on
-// it, then runs the program. Returns the descriptor, or -1 with the Linux
-// errno of the failure.
-int start_detached(const char* path, char* const* argv, bool inherit_handles, pid_t& pid_out) {
-  int report[2], release[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) return -1;
-  if (::pipe2(release, O_CLOEXEC) != 0) {
-    int e = errno;
-    ::close(report[0]);
-    ::close(report[1]);
-    errno = e;
-    return -1;
+// The waiter's reports on its channel: first where the program stands
+// (its process id, with a pidfd on it, or the errno of the failure to
+// start it), then, when it has ended, its wait status.
+struct StartReport {
+  int pid = 0;
+  int error = 0;
+};
+struct EndReport {
+  int status = 0;
+};
+
+void send_started(int channel, const StartReport& report, int pidfd) {
+  iovec data = {const_cast<StartReport*>(&report), sizeof report};
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+  msghdr m{};
+  m.msg_iov = &data;
+  m.msg_iovlen = 1;
+  if (pidfd >= 0) {
+    m.msg_control = control;
+    m.msg_controllen = sizeof control;
+    cmsghdr* c = CMSG_FIRSTHDR(&m);
+    c->cmsg_level = SOL_SOCKET;
+    c->cmsg_type = SCM_RIGHTS;
+    c->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(c), &pidfd, sizeof pidfd);
   }
-  pid_t middle = ::fork();
-  if (middle == 0) {
-    ::close(report[0]);
-    ::close(release[1]);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-      char go;
-      while (::read(release[0], &go, 1) < 0 && errno == EINTR) {
-      }
-      if (!inherit_handles) {
-        // Only the standard descriptors go on, and the report pipe until
-        // the program runs.
-        unsigned keep = static_cast<unsigned>(report[1]);
-        if (keep > 3) ::syscall(SYS_close_range, 3u, keep - 1, 0u);
-        ::syscall(SYS_close_range, keep + 1, ~0u, 0u);
-      }
-      ::execve(path, argv, environ);
-      int e = errno;
-      write_all(report[1], &e, sizeof e);
-      ::_exit(127);
-    }
-    int e = pid < 0 ? errno : 0;
-    write_all(report[1], &pid, sizeof pid);
-    write_all(report[1], &e, sizeof e);
+  while (::sendmsg(channel, &m, MSG_NOSIGNAL) < 0 && errno == EINTR) {
+  }
+}
+
+// The waiter: runs in a child of the caller, so it may use only calls that
+// are safe after fork in a process with threads. Its own pipes are its
+// alone: no other thread of the caller can hand them on. It never returns.
+[[noreturn]] void run_waiter(int channel, const char* path, char* const* argv, bool inherit_handles) {
+  // Its program's status must reach it whatever the caller's handling.
+  struct sigaction dfl;
+  std::memset(&dfl, 0, sizeof dfl);
+  dfl.sa_handler = SIG_DFL;
+  ::sigaction(SIGCHLD, &dfl, nullptr);
+  StartReport report;
+  int exec_report[2];
+  if (::pipe2(exec_report, O_CLOEXEC) != 0) {
+    report.error = errno;
+    send_started(channel, report, -1);
     ::_exit(0);
   }
-  ::close(report[1]);
-  ::close(release[0]);
-  if (middle < 0) {
+  pid_t pid = static_cast<pid_t>(::syscall(SYS_fork));
+  if (pid == 0) {
+    if (!inherit_handles) {
+      // Only the standard descriptors go on, and the report pipe until the
+      // program runs.
+      unsigned keep = static_cast<unsigned>(exec_report[1]);
+      if (keep > 3) ::syscall(SYS_close_range, 3u, keep - 1, 0u);
+      ::syscall(SYS_close_range, keep + 1, ~0u, 0u);
+    }
+    ::execve(path, argv, environ);
     int e = errno;
-    ::close(report[0]);
-    ::close(release[1]);
+    write_all(exec_report[1], &e, sizeof e);
+    ::_exit(127);
+  }
+  ::close(exec_report[1]);
+  if (pid < 0) {
+    report.error = errno;
+    send_started(channel, report, -1);
+    ::_exit(0);
+  }
+  int status = 0;
+  int exec_error = 0;
+  if (read_all(exec_report[0], &exec_error, sizeof exec_error)) {
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    report.error = exec_error;
+    send_started(channel, report, -1);
+    ::_exit(0);
+  }
+  int pidfd = pidfd_open(pid);  // safe: the program is not reaped before the wait below
+  report.pid = pid;
+  report.error = pidfd < 0 ? errno : 0;
+  send_started(channel, report, pidfd);
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  EndReport end{status};
+  while (::send(channel, &end, sizeof end, MSG_NOSIGNAL) < 0 && errno == EINTR) {
+  }
+  ::_exit(0);
+}
+
+// Waits until the waiter's channel holds a report or the waiter has ended,
+// and reads the report (with a descriptor that comes with it, when fd is
+// not null). False when the waiter ended without one. Never relies on the
+// channel's other end being closed: processes that other threads fork at
+// the same moment may hold it.
+bool receive(const posix::Waiter& w, void* data, std::size_t size, int* fd) {
+  for (;;) {
+    pollfd p[2] = {{w.channel, POLLIN, 0}, {w.descriptor, POLLIN, 0}};
+    if (::poll(p, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    iovec v = {data, size};
+    msghdr m{};
+    m.msg_iov = &v;
+    m.msg_iovlen = 1;
+    m.msg_control = control;
+    m.msg_controllen = sizeof control;
+    ssize_t n = ::recvmsg(w.channel, &m, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+    if (n > 0) {
+      int passed = -1;
+      for (cmsghdr* c = CMSG_FIRSTHDR(&m); c != nullptr; c = CMSG_NXTHDR(&m, c))
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS) std::memcpy(&passed, CMSG_DATA(c), sizeof passed);
+      if (fd != nullptr)
+        *fd = passed;
+      else if (passed >= 0)
+        ::close(passed);
+      return static_cast<std::size_t>(n) == size;
+    }
+    // A report the waiter sent before it ended is there by the time its
+    // end is seen.
+    if (n < 0 && (errno == EINTR || errno == EAGAIN) && p[1].revents == 0) continue;
+    return false;
+  }
+}
+
+// Waiters whose handles were closed before they ended (pidfds): reaped as
+// soon as they have ended, so that none is left behind as a zombie.
+std::mutex orphans_lock;
+std::vector<int> orphans;
+
+// Reaps the waiter behind pidfd when it has ended (or waits for it when
+// block is true); false while it runs. Waiting through the pidfd never
+// takes another child that has come to carry the same process id.
+bool reap(int pidfd, bool block) {
+  siginfo_t info;
+  for (;;) {
+    std::memset(&info, 0, sizeof info);
+    if (::waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(pidfd), &info, WEXITED | (block ? 0 : WNOHANG)) ==
+        0)
+      return info.si_pid != 0;
+    if (errno != EINTR) return true;  // reaped already: ignored SIGCHLD, or the program's own wait
+  }
+}
+
+void reap_orphans() {
+  std::lock_guard<std::mutex> g(orphans_lock);
+  std::erase_if(orphans, [](int pidfd) {
+    if (!reap(pidfd, false)) return false;
+    ::close(pidfd);
+    return true;
+  });
+}
+
+// Starts path with argv. The new process is a child of a waiter, a child of
+// the caller's that reports the process's end on a channel; the process is
+// running its program (or has ended) when this returns. Returns a pidfd on
+// it, or -1 with the Linux errno of the failure.
+int start_process(const char* path, char* const* argv, bool inherit_handles, pid_t& pid_out, posix::Waiter& w) {
+  reap_orphans();
+  int channel[2];
+  if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, channel) != 0) return -1;
+  pid_t waiter;
+  {
+    // The new process's environment is the caller's as it stands at the
+    // fork, never one another thread is changing.
+    std::shared_lock<std::shared_mutex> g(posix::environment_lock());
+    waiter = ::fork();
+    if (waiter == 0) {
+      ::close(channel[0]);
+      run_waiter(channel[1], path, argv, inherit_handles);
+    }
+  }
+  int e = errno;
+  ::close(channel[1]);
+  if (waiter < 0) {
+    ::close(channel[0]);
     errno = e;
     return -1;
   }
-  pid_t pid = -1;
-  int fork_error = 0;
-  bool got = read_all(report[0], &pid, sizeof pid) && read_all(report[0], &fork_error, sizeof fork_error);
-  int status;
-  while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
-  }
+  w.pid = waiter;
+  w.channel = channel[0];
+  w.descriptor = pidfd_open(waiter);  // safe: the waiter is not reaped before release_waiter
+  StartReport report;
   int fd = -1;
-  int error = EAGAIN;
-  if (got && pid > 0) {
-    fd = pidfd_open(pid);
-    if (fd < 0) error = errno;
-  } else if (got) {
-    error = fork_error;
+  if (w.descriptor < 0) {
+    report.error = errno;
+    ::kill(waiter, SIGKILL);
+  } else if (!receive(w, &report, sizeof report, &fd)) {
+    report.error = EAGAIN;
   }
-  ::close(release[1]);  // lets the new process run its program
-  if (fd >= 0) {
-    int exec_error = 0;
-    if (read_all(report[0], &exec_error, sizeof exec_error)) {
-      ::close(fd);
-      fd = -1;
-      error = exec_error;
-    }
-  }
-  ::close(report[0]);
-  if (fd < 0) {
-    errno = error;
+  if (report.error == 0 && fd < 0) report.error = EAGAIN;
+  if (report.error != 0) {
+    if (fd >= 0) ::close(fd);
+    posix::release_waiter(w, true);
+    errno = report.error;
     return -1;
   }
-  pid_out = pid;
+  pid_out = report.pid;
   return fd;
 }
 
+// The exit code of a process the waiter reported ended with status: its
+// own, or 128 and the number of the signal that ended it.
+std::uint32_t exit_code_of(int status) {
+  if (WIFEXITED(status)) return static_cast<std::uint32_t>(WEXITSTATUS(status));
+  return 128u + static_cast<std::uint32_t>(WTERMSIG(status));
+}
+
 }  // namespace
+
+bool posix::has_ended(int pidfd) {
+  pollfd p = {pidfd, POLLIN, 0};
+  while (::poll(&p, 1, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return (p.revents & POLLIN) != 0;
+}
+
+void posix::release_waiter(const Waiter& w, bool wait) {
+  if (w.pid == 0) return;
+  if (w.channel >= 0) ::close(w.channel);
+  if (w.descriptor < 0) {
+    while (::waitpid(w.pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return;
+  }
+  if (reap(w.descriptor, wait)) {
+    ::close(w.descriptor);
+    return;
+  }
+  std::lock_guard<std::mutex> g(orphans_lock);
+  try {
+    orphans.push_back(w.descriptor);
+  } catch (const std::bad_alloc&) {
+    ::close(w.descriptor);  // left to the program's own waits
+  }
+}
 
 const char* default_command_interpreter() { return "/bin/sh"; }
 
@@ -218,20 +374,48 @@ bool CreateProcessA(const char* application, const char* command_line, bool inhe
     if (args.argv.size() < 2) args.argv.insert(args.argv.begin(), program.data());
   }
   pid_t pid = 0;
-  int fd = start_detached(program.c_str(), args.argv.data(), inherit_handles, pid);
+  posix::Waiter waiter;
+  int fd = start_process(program.c_str(), args.argv.data(), inherit_handles, pid, waiter);
   if (fd < 0) {
     SetLastError(posix::win32_error_from_native(errno));
     return false;
   }
   if (info == nullptr) {
     ::close(fd);
+    posix::release_waiter(waiter, false);
     return true;
   }
   // Without memory for a handle the call fails (last error 8), although the
   // process has started.
-  info->process = posix::open_process_handle(fd);
+  info->process = posix::open_process_handle(fd, waiter);
   info->process_id = static_cast<std::uint32_t>(pid);
   return info->process != nullptr;
+}
+
+bool GetExitCodeProcess(HANDLE handle, std::uint32_t* code) {
+  std::shared_ptr<posix::ProcessObject> process = posix::find_handle_of<posix::ProcessObject>(handle);
+  if (process == nullptr || process->waiter.pid == 0 || code == nullptr) {
+    SetLastError(kErrorInvalidHandle);
+    return false;
+  }
+  std::lock_guard<std::mutex> g(process->lock);
+  if (!process->have_exit_code) {
+    if (!posix::has_ended(process->descriptor)) {
+      *code = kStillActive;
+      return true;
+    }
+    EndReport end;
+    if (!receive(process->waiter, &end, sizeof end, nullptr)) {
+      SetLastError(kErrorInvalidHandle);
+      return false;
+    }
+    process->exit_code = exit_code_of(end.status);
+    process->have_exit_code = true;
+    posix::release_waiter(process->waiter, true);
+    process->waiter_done = true;
+  }
+  *code = process->exit_code;
+  return true;
 }
 
 std::uint32_t WaitForSingleObject(HANDLE handle, std::uint32_t milliseconds) {
@@ -299,8 +483,12 @@ bool TerminateProcess(HANDLE handle, std::uint32_t exit_code) {
     SetLastError(kErrorInvalidHandle);
     return false;
   }
+  // A process that has ended, waited for or not, cannot be ended again.
+  if (posix::has_ended(process->descriptor)) {
+    SetLastError(kErrorAccessDenied);
+    return false;
+  }
   if (::syscall(SYS_pidfd_send_signal, process->descriptor, SIGKILL, nullptr, 0u) != 0) {
-    // A process that has already ended cannot be ended again.
     SetLastError(errno == ESRCH || errno == EPERM ? kErrorAccessDenied : kErrorInvalidHandle);
     return false;
   }
@@ -329,20 +517,21 @@ std::intptr_t _spawnlp(int mode, const char* file, const char* arg0, ...) {
   }
   if (args.argv.size() < 2) args.argv.insert(args.argv.begin(), program.data());
   pid_t pid;
-  int rc = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, args.argv.data(), environ);
-  if (rc != 0) {
-    set_errno(posix::crt_errno_from_native(rc));
+  posix::Waiter waiter;
+  int fd = start_process(program.c_str(), args.argv.data(), true, pid, waiter);
+  if (fd < 0) {
+    set_errno(posix::crt_errno_from_native(errno));
     return -1;
   }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) {
-      posix::set_errno_from_native();
-      return -1;
-    }
+  ::close(fd);
+  EndReport end;
+  bool ended = receive(waiter, &end, sizeof end, nullptr);
+  posix::release_waiter(waiter, true);
+  if (!ended) {
+    set_errno(kEINVAL);
+    return -1;
   }
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  return 128 + WTERMSIG(status);
+  return static_cast<std::intptr_t>(exit_code_of(end.status));
 }
 
 void Sleep(std::uint32_t milliseconds) { SleepEx(milliseconds, false); }

@@ -12,6 +12,7 @@
 
 #include "platform/errors.h"
 #include "platform/posix/handle_table.h"
+#include "platform/posix/native.h"
 
 namespace plat {
 
@@ -146,7 +147,11 @@ char* ctime(const time_t* t) {
 }
 
 void _tzset() {
-  ::tzset();
+  {
+    // The zone variable TZ, read where no change of it can run.
+    std::shared_lock<std::shared_mutex> g(posix::environment_lock());
+    ::tzset();
+  }
   const long west = ::timezone;
   // The daylight-saving shift: the offset of a daylight-saving moment of
   // this year against standard time (probed twice a month).

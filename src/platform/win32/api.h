@@ -5,6 +5,7 @@
 // the same names for different things.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #define DRAVPORT_WINAPI __attribute__((stdcall))
@@ -123,6 +124,9 @@ BOOL DRAVPORT_WINAPI CreateProcessA(const char* application, char* command_line,
                                     SECURITY_ATTRIBUTES* ta, BOOL inherit, DWORD flags, void* environment,
                                     const char* directory, STARTUPINFOA* startup, PROCESS_INFORMATION* info);
 DWORD DRAVPORT_WINAPI WaitForSingleObject(HANDLE h, DWORD milliseconds);
+HANDLE DRAVPORT_WINAPI CreateThread(SECURITY_ATTRIBUTES* attributes, std::size_t stack, DWORD(DRAVPORT_WINAPI* start)(void*),
+                                    void* parameter, DWORD flags, DWORD* id);
+BOOL DRAVPORT_WINAPI GetExitCodeProcess(HANDLE h, DWORD* code);
 DWORD DRAVPORT_WINAPI GetCurrentProcessId();
 HANDLE DRAVPORT_WINAPI OpenProcess(DWORD access, BOOL inherit, DWORD id);
 BOOL DRAVPORT_WINAPI TerminateProcess(HANDLE h, unsigned exit_code);

@@ -50,6 +50,13 @@ std::uint32_t WaitForSingleObject(HANDLE handle, std::uint32_t milliseconds) {
   return w32::WaitForSingleObject(handle, milliseconds);
 }
 
+bool GetExitCodeProcess(HANDLE handle, std::uint32_t* code) {
+  w32::DWORD c = 0;
+  if (w32::GetExitCodeProcess(handle, &c) == 0) return false;
+  *code = c;
+  return true;
+}
+
 std::uint32_t GetCurrentProcessId() { return w32::GetCurrentProcessId(); }
 
 HANDLE OpenProcess(std::uint32_t access, bool inherit, std::uint32_t process_id) {

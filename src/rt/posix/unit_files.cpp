@@ -10,12 +10,39 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace rt::unit_files {
 
 const bool kStreamsOutliveCalls = true;
 
 void* find_runtime_call(const char* name) { return dlsym(RTLD_DEFAULT, name); }
+
+void call_waiting_at_most(void (*flush)(const int* unit), unsigned milliseconds) {
+  struct State {
+    std::mutex lock;
+    std::condition_variable ended;
+    bool done = false;
+  };
+  try {
+    auto state = std::make_shared<State>();
+    std::thread([state, flush] {
+      flush(nullptr);
+      std::lock_guard<std::mutex> g(state->lock);
+      state->done = true;
+      state->ended.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> g(state->lock);
+    state->ended.wait_for(g, std::chrono::milliseconds(milliseconds), [&] { return state->done; });
+  } catch (const std::exception&) {
+    // No thread to be had: the output stays where it is.
+  }
+}
 
 bool identify(int fd, Identity& out) {
   struct stat st;
@@ -111,7 +138,7 @@ void set_stream_position(std::FILE* stream, std::int64_t pos) {
 
 // The C library's fflush of a seekable input stream moves its descriptor
 // back over the read-ahead.
-void settle_stream(std::FILE* stream) { std::fflush(stream); }
+int settle_stream(std::FILE* stream) { return std::fflush(stream) == 0 ? 0 : errno; }
 
 int commit(int fd) {
   // Terminals and pipes hold nothing for a disk.

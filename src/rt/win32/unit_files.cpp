@@ -27,6 +27,20 @@ void* find_runtime_call(const char* name) {
   return nullptr;
 }
 
+namespace {
+unsigned long DRAVPORT_WINAPI call_flush(void* flush) {
+  reinterpret_cast<void (*)(const int*)>(flush)(nullptr);
+  return 0;
+}
+}  // namespace
+
+void call_waiting_at_most(void (*flush)(const int* unit), unsigned milliseconds) {
+  w32::HANDLE thread = w32::CreateThread(nullptr, 0, call_flush, reinterpret_cast<void*>(flush), 0, nullptr);
+  if (thread == nullptr) return;
+  w32::WaitForSingleObject(thread, milliseconds);
+  w32::CloseHandle(thread);
+}
+
 bool identify(int fd, Identity& out) {
   struct _stat64 st;
   if (::_fstat64(fd, &st) != 0) return false;
@@ -80,10 +94,12 @@ void set_stream_position(std::FILE* stream, std::int64_t pos) { ::_fseeki64(stre
 // The C run-time's fflush drops what an input stream has read ahead but
 // leaves its descriptor past it; a seek to the stream's own position writes
 // pending output, drops the read-ahead and puts the descriptor there.
-void settle_stream(std::FILE* stream) {
+int settle_stream(std::FILE* stream) {
   int saved = errno;
-  if (::_fseeki64(stream, 0, SEEK_CUR) != 0) std::fflush(stream);
+  int failed = 0;
+  if (::_fseeki64(stream, 0, SEEK_CUR) != 0 && std::fflush(stream) != 0) failed = errno;
   errno = saved;
+  return failed;
 }
 
 int commit(int fd) {

@@ -1,0 +1,218 @@
+// The library's routines from several threads at once: threads started
+// together at a barrier, with processes forked without a program at the same
+// moment (Linux's own way to make a child). Run under ThreadSanitizer too.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <barrier>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dravport.h"
+#include "support/child.h"
+
+using testing_support::run_in_child;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Runs body(i) in n threads at once, each started at the same barrier.
+template <class Body>
+void together(int n, Body body) {
+  std::barrier start(n);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < n; ++i)
+    threads.emplace_back([&, i] {
+      start.arrive_and_wait();
+      body(i);
+    });
+  for (auto& t : threads) t.join();
+}
+
+std::int32_t system_f(const std::string& c) { return SYSTEM(c.data(), c.size()); }
+std::int32_t systemqq_f(const std::string& c) { return SYSTEMQQ(c.data(), c.size()); }
+std::int32_t runqq_f(const std::string& f, const std::string& l) { return RUNQQ(f.data(), l.data(), f.size(), l.size()); }
+
+}  // namespace
+
+// ---- running commands ----------------------------------------------------------
+
+TEST(ThreadsCommands, CommandsStartedAtOnceFromSeveralThreadsAllComeBack) {
+  auto r = run_in_child([] {
+    ::unsetenv("COMSPEC");
+    constexpr int kThreads = 4, kRounds = 20;
+    std::atomic<int> done{0};
+    std::barrier round(kThreads);
+    together(kThreads, [&](int i) {
+      for (int k = 0; k < kRounds; ++k) {
+        round.arrive_and_wait();
+        std::int32_t rc = (i + k) % 3 == 0   ? system_f("true")
+                          : (i + k) % 3 == 1 ? systemqq_f("true")
+                                             : runqq_f("true", "");
+        if (rc == ((i + k) % 3 == 1 ? 1 : 0)) ++done;
+      }
+    });
+    std::printf("%d", done.load());
+  }, {}, 30);
+  EXPECT_EQ(r.signal, 0) << "hung";
+  EXPECT_EQ(r.out, "80");
+}
+
+TEST(ThreadsCommands, ACommandDoesNotWaitForChildrenOtherThreadsFork) {
+  auto r = run_in_child([] {
+    ::unsetenv("COMSPEC");
+    std::atomic<bool> commands_done{false};
+    double slowest = 0;
+    together(2, [&](int i) {
+      if (i == 0) {
+        // Children without a program that live two seconds, forked again and
+        // again while the other thread runs commands.
+        std::vector<pid_t> children;
+        while (!commands_done && children.size() < 200) {
+          pid_t pid = ::fork();
+          if (pid == 0) {
+            ::usleep(2000000);
+            ::_exit(0);
+          }
+          if (pid > 0) children.push_back(pid);
+          ::usleep(2000);
+        }
+        while (!commands_done) ::usleep(1000);
+        for (pid_t pid : children) ::kill(pid, SIGKILL);
+        for (pid_t pid : children) ::waitpid(pid, nullptr, 0);
+      } else {
+        for (int k = 0; k < 20; ++k) {
+          auto start = Clock::now();
+          systemqq_f("true");
+          slowest = std::max(slowest, seconds_since(start));
+        }
+        commands_done = true;
+      }
+    });
+    std::printf("%d", slowest < 1.0);
+  }, {}, 60);
+  EXPECT_EQ(r.out, "1");
+}
+
+// ---- the environment -----------------------------------------------------------
+
+TEST(ThreadsEnvironment, ReadersSeeAVariableThatStaysSetWhileWritersChangeOthers) {
+  auto r = run_in_child([] {
+    // Variables ahead of the one that stays, which the writers remove (the
+    // table's later entries move down) while adding others (the table grows
+    // and moves).
+    for (int k = 0; k < 1500; ++k) ::setenv(("DRAVPORT_P" + std::to_string(k)).c_str(), "x", 1);
+    ::setenv("DRAVPORT_STAYS", "here", 1);
+    std::atomic<int> writers{2};
+    std::atomic<int> misses{0}, reads{0};
+    together(5, [&](int i) {
+      if (i < 2) {
+        for (int k = i; k < 1500; k += 2) {
+          std::string unset = "DRAVPORT_P" + std::to_string(k) + "=";
+          std::string set = "DRAVPORT_T" + std::to_string(k) + "=value";
+          SETENVQQ(unset.data(), unset.size());
+          SETENVQQ(set.data(), set.size());
+        }
+        --writers;
+        return;
+      }
+      while (writers > 0) {
+        char value[16], name[32];
+        if (i == 2) {
+          GETENV("DRAVPORT_STAYS", value, 14, sizeof value);  // ends the process when not found
+          if (std::string(value, 4) != "here") ++misses;
+        } else if (i == 3) {
+          if (GETENVQQ("DRAVPORT_STAYS", value, 14, sizeof value) != 4 || std::string(value, 4) != "here") ++misses;
+        } else {
+          SCANENV("DRAVPORT_T", name, value, 10, sizeof name, sizeof value);
+          if (std::string(name, 10) != "DRAVPORT_T" && name[0] != ' ') ++misses;
+        }
+        ++reads;
+      }
+    });
+    std::printf("%d %d", misses.load(), reads.load() > 0);
+  }, {}, 60);
+  EXPECT_TRUE(r.exited) << r.signal;
+  EXPECT_EQ(r.out, "0 1") << r.err;
+}
+
+// ---- deleting files ------------------------------------------------------------
+
+namespace {
+
+void make_files(const std::string& dir, const char* prefix, int n) {
+  for (int k = 0; k < n; ++k) {
+    std::string path = dir + "/" + prefix + std::to_string(k) + ".txt";
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (f) std::fclose(f);
+  }
+}
+
+}  // namespace
+
+TEST(ThreadsFiles, TwoThreadsDeletingInTwoDirectoriesDeleteOnlyTheirOwn) {
+  auto r = run_in_child([] {
+    char base_template[] = "/tmp/dravport_delXXXXXX";
+    const char* base = ::mkdtemp(base_template);
+    if (base == nullptr) return;
+    const std::string dirs[2] = {std::string(base) + "/one", std::string(base) + "/two"};
+    for (const auto& d : dirs) ::mkdir(d.c_str(), 0700);
+    int wrong = 0;
+    for (int round = 0; round < 20; ++round) {
+      make_files(dirs[0], "a", 100);
+      make_files(dirs[1], "b", 100);
+      std::int32_t counts[2] = {0, 0};
+      together(2, [&](int i) {
+        std::string pattern = dirs[i] + "/*.txt";
+        counts[i] = DELFILESQQ(pattern.data(), pattern.size());
+      });
+      if (counts[0] != 100 || counts[1] != 100) ++wrong;
+    }
+    for (const auto& d : dirs) ::rmdir(d.c_str());
+    ::rmdir(base);
+    std::printf("%d", wrong);
+  }, {}, 60);
+  EXPECT_EQ(r.out, "0");
+}
+
+TEST(ThreadsFiles, ACurrentDirectoryDeeperThanAPageIsSearchedAndDeletedIn) {
+  // Made one relative step at a time: no name that long reaches the system.
+  auto r = run_in_child([] {
+    char base_template[] = "/tmp/dravport_deepXXXXXX";
+    const char* base = ::mkdtemp(base_template);
+    if (base == nullptr || ::chdir(base) != 0) return;
+    const std::string step(200, 'd');
+    for (int k = 0; k < 24; ++k)  // 24 * 201 bytes below the base
+      if (::mkdir(step.c_str(), 0700) != 0 || ::chdir(step.c_str()) != 0) return;
+    make_files(".", "f", 3);
+    struct stat before, after;
+    ::stat(".", &before);
+    file_info info;
+    std::int32_t handle = -1;
+    int found = 0;
+    for (;;) {
+      GETFILEINFOQQ("*.txt", &info, &handle, 5);
+      if (handle < 0) break;  // the end (-2), or no search (-3)
+      ++found;
+    }
+    std::int32_t deleted = DELFILESQQ("*.txt", 5);
+    ::stat(".", &after);
+    bool same = before.st_ino == after.st_ino && before.st_dev == after.st_dev;
+    std::printf("%d %d %d", found, deleted, same);
+    for (int k = 0; k < 24 && ::chdir("..") == 0; ++k) ::rmdir(step.c_str());
+    ::rmdir(base);
+  }, {}, 60);
+  EXPECT_EQ(r.out, "3 3 1");
+}
