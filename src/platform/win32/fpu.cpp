@@ -1,11 +1,12 @@
-// SIGFPE on 32-bit Windows, with the C run-time's exception codes: traps go
-// on with the masked result.
+// SIGFPE on Windows (32-bit and 64-bit x86), with the C run-time's exception
+// codes: traps go on with the masked result.
 #include "platform/fpu.h"
 
 #include <signal.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/fp_trap.h"
@@ -19,7 +20,55 @@ using AnyFunction = void (*)();
 FpeHandler as_fpe(CrtHandler h) { return reinterpret_cast<FpeHandler>(reinterpret_cast<AnyFunction>(h)); }
 CrtHandler as_crt(FpeHandler h) { return reinterpret_cast<CrtHandler>(reinterpret_cast<AnyFunction>(h)); }
 
-// ---- the thread's state at an exception (32-bit x86) ----
+// ---- the thread's state at an exception ----
+//
+// Each target's CONTEXT, and the fxsave image of its floating-point state
+// read from it and written back: ThreadState takes the context, hands out
+// the image, the instruction pointer and the address the x87 unit kept for
+// the instruction that raised its exception, and puts changes back.
+#if defined(__x86_64__)
+struct alignas(16) Context {
+  std::uint64_t P1Home, P2Home, P3Home, P4Home, P5Home, P6Home;
+  std::uint32_t ContextFlags;
+  std::uint32_t MxCsr;
+  std::uint16_t SegCs, SegDs, SegEs, SegFs, SegGs, SegSs;
+  std::uint32_t EFlags;
+  std::uint64_t Dr0, Dr1, Dr2, Dr3, Dr6, Dr7;
+  std::uint64_t Rax, Rcx, Rdx, Rbx, Rsp, Rbp, Rsi, Rdi, R8, R9, R10, R11, R12, R13, R14, R15;
+  std::uint64_t Rip;
+  std::uint8_t FltSave[512];  // the fxsave image (its 64-bit form), XMM0..XMM15 included
+  std::uint8_t VectorRegister[26 * 16];
+  std::uint64_t VectorControl;
+  std::uint64_t DebugControl, LastBranchToRip, LastBranchFromRip, LastExceptionToRip, LastExceptionFromRip;
+};
+static_assert(sizeof(Context) == 1232);
+static_assert(offsetof(Context, MxCsr) == 0x34);
+static_assert(offsetof(Context, Rip) == 0xF8);
+static_assert(offsetof(Context, FltSave) == 0x100);
+
+class ThreadState {
+ public:
+  explicit ThreadState(Context* ctx) : ctx_(ctx) { std::memcpy(image_, ctx->FltSave, sizeof image_); }
+  std::uint8_t* image() { return image_; }
+  std::uintptr_t ip() const { return ctx_->Rip; }
+  // The 64-bit image keeps the raising instruction's whole address at 8.
+  std::uintptr_t x87_raising() const {
+    std::uint64_t at;
+    std::memcpy(&at, image_ + 8, sizeof at);
+    return at;
+  }
+  // The image back, with MXCSR in the context's own field as well.
+  void put_back(std::uintptr_t ip) {
+    ctx_->Rip = ip;
+    std::memcpy(ctx_->FltSave, image_, sizeof image_);
+    std::memcpy(&ctx_->MxCsr, image_ + 24, sizeof ctx_->MxCsr);
+  }
+
+ private:
+  Context* ctx_;
+  alignas(16) std::uint8_t image_[512];
+};
+#else
 struct FloatingSaveArea {
   std::uint32_t ControlWord, StatusWord, TagWord, ErrorOffset, ErrorSelector, DataOffset, DataSelector;
   std::uint8_t RegisterArea[80];
@@ -36,6 +85,59 @@ struct Context {
 };
 static_assert(sizeof(Context) == 716);
 constexpr std::uint32_t kContextExtendedRegisters = 0x00010020;
+
+// The x87 part of the fxsave image from the saved x87 state, and back.
+// The full tag word marks an empty register 11; the image keeps one bit per
+// register, set for a register in use.
+void image_from_float_save(const FloatingSaveArea& f, std::uint8_t* image) {
+  auto cw = static_cast<std::uint16_t>(f.ControlWord), sw = static_cast<std::uint16_t>(f.StatusWord);
+  std::memcpy(image, &cw, 2);
+  std::memcpy(image + 2, &sw, 2);
+  std::uint8_t tags = 0;
+  for (int r = 0; r < 8; ++r)
+    if (((f.TagWord >> (2 * r)) & 3) != 3) tags = static_cast<std::uint8_t>(tags | (1u << r));
+  image[4] = tags;
+  for (int i = 0; i < 8; ++i) std::memcpy(image + 32 + 16 * i, f.RegisterArea + 10 * i, 10);
+}
+
+void float_save_from_image(const std::uint8_t* image, FloatingSaveArea& f) {
+  std::uint16_t cw, sw;
+  std::memcpy(&cw, image, 2);
+  std::memcpy(&sw, image + 2, 2);
+  f.ControlWord = (f.ControlWord & 0xFFFF0000u) | cw;
+  f.StatusWord = (f.StatusWord & 0xFFFF0000u) | sw;
+  std::uint32_t tag = 0xFFFF0000u & f.TagWord;
+  for (int r = 0; r < 8; ++r) {
+    bool in_use = image[4] & (1u << r);
+    std::uint32_t old = (f.TagWord >> (2 * r)) & 3;
+    tag |= (in_use ? (old == 3 ? 0u : old) : 3u) << (2 * r);
+  }
+  f.TagWord = tag;
+  for (int i = 0; i < 8; ++i) std::memcpy(f.RegisterArea + 10 * i, image + 32 + 16 * i, 10);
+}
+
+class ThreadState {
+ public:
+  explicit ThreadState(Context* ctx)
+      : ctx_(ctx), extended_((ctx->ContextFlags & kContextExtendedRegisters) == kContextExtendedRegisters) {
+    if (extended_) std::memcpy(image_, ctx->ExtendedRegisters, sizeof image_);
+    else image_from_float_save(ctx->FloatSave, image_);
+  }
+  std::uint8_t* image() { return image_; }
+  std::uintptr_t ip() const { return ctx_->Eip; }
+  std::uintptr_t x87_raising() const { return ctx_->FloatSave.ErrorOffset; }
+  void put_back(std::uintptr_t ip) {
+    ctx_->Eip = static_cast<std::uint32_t>(ip);
+    if (extended_) std::memcpy(ctx_->ExtendedRegisters, image_, sizeof image_);
+    float_save_from_image(image_, ctx_->FloatSave);
+  }
+
+ private:
+  Context* ctx_;
+  bool extended_;
+  alignas(16) std::uint8_t image_[512] = {};
+};
+#endif
 
 struct ExceptionRecord {
   std::uint32_t ExceptionCode, ExceptionFlags;
@@ -82,43 +184,13 @@ void set_default_action() {
 std::size_t read_code(std::uintptr_t address, std::uintptr_t, std::uint8_t* buf, std::size_t size) {
   std::size_t to_page_end = 4096 - (address & 4095);
   std::size_t n = size < to_page_end ? size : to_page_end;
-  w32::DWORD got = 0;
+  std::size_t got = 0;
   w32::HANDLE self = w32::GetCurrentProcess();
   if (address == 0 || !w32::ReadProcessMemory(self, reinterpret_cast<const void*>(address), buf, n, &got)) return 0;
   if (got == n && n < size &&
       w32::ReadProcessMemory(self, reinterpret_cast<const void*>(address + n), buf + n, size - n, &got))
     n += got;
   return n;
-}
-
-// The x87 part of the fxsave image from the saved x87 state, and back.
-// The full tag word marks an empty register 11; the image keeps one bit per
-// register, set for a register in use.
-void image_from_float_save(const FloatingSaveArea& f, std::uint8_t* image) {
-  auto cw = static_cast<std::uint16_t>(f.ControlWord), sw = static_cast<std::uint16_t>(f.StatusWord);
-  std::memcpy(image, &cw, 2);
-  std::memcpy(image + 2, &sw, 2);
-  std::uint8_t tags = 0;
-  for (int r = 0; r < 8; ++r)
-    if (((f.TagWord >> (2 * r)) & 3) != 3) tags = static_cast<std::uint8_t>(tags | (1u << r));
-  image[4] = tags;
-  for (int i = 0; i < 8; ++i) std::memcpy(image + 32 + 16 * i, f.RegisterArea + 10 * i, 10);
-}
-
-void float_save_from_image(const std::uint8_t* image, FloatingSaveArea& f) {
-  std::uint16_t cw, sw;
-  std::memcpy(&cw, image, 2);
-  std::memcpy(&sw, image + 2, 2);
-  f.ControlWord = (f.ControlWord & 0xFFFF0000u) | cw;
-  f.StatusWord = (f.StatusWord & 0xFFFF0000u) | sw;
-  std::uint32_t tag = 0xFFFF0000u & f.TagWord;
-  for (int r = 0; r < 8; ++r) {
-    bool in_use = image[4] & (1u << r);
-    std::uint32_t old = (f.TagWord >> (2 * r)) & 3;
-    tag |= (in_use ? (old == 3 ? 0u : old) : 3u) << (2 * r);
-  }
-  f.TagWord = tag;
-  for (int i = 0; i < 8; ++i) std::memcpy(f.RegisterArea + 10 * i, image + 32 + 16 * i, 10);
 }
 
 // Calls the installed handler with the code, the action back at the default
@@ -157,18 +229,13 @@ long DRAVPORT_WINAPI on_exception(void* pointers) {
   FpeHandler handler = installed.load();
   if (reported == 0 || handler == nullptr) return kContinueSearch;
 
-  Context* ctx = info->context;
-  bool extended = (ctx->ContextFlags & kContextExtendedRegisters) == kContextExtendedRegisters;
-  alignas(16) std::uint8_t image[512] = {};
-  if (extended) std::memcpy(image, ctx->ExtendedRegisters, sizeof image);
-  else image_from_float_save(ctx->FloatSave, image);
+  ThreadState state(info->context);
+  std::uint8_t* image = state.image();
   bool simd = code == kMultipleFaults || code == kMultipleTraps ||
               (fp_trap::pending(image, false) == 0 && fp_trap::pending(image, true) != 0);
-  std::uintptr_t ip = ctx->Eip;
-  fp_trap::go_on(image, simd, reported, ctx->FloatSave.ErrorOffset, &ip, read_code, call_on_clean_unit);
-  ctx->Eip = static_cast<std::uint32_t>(ip);
-  if (extended) std::memcpy(ctx->ExtendedRegisters, image, sizeof image);
-  float_save_from_image(image, ctx->FloatSave);
+  std::uintptr_t ip = state.ip();
+  fp_trap::go_on(image, simd, reported, state.x87_raising(), &ip, read_code, call_on_clean_unit);
+  state.put_back(ip);
   return kContinueExecution;
 }
 
