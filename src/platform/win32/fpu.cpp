@@ -165,7 +165,9 @@ std::uint16_t reported_by(std::uint32_t code) {
     case 0xC0000090u: return fp_trap::kInvalid;
     case 0xC0000091u: return fp_trap::kOverflow;
     case 0xC0000092u: return fp_trap::kInvalid;  // stack fault
-    case 0xC0000093u: return fp_trap::kUnderflow;
+    // Also a denormal operand: Wine, as the Linux kernel beneath it, reports
+    // the SSE unit's denormal-operand trap as an underflow.
+    case 0xC0000093u: return fp_trap::kUnderflow | fp_trap::kDenormal;
     case kMultipleFaults:
     case kMultipleTraps: return fp_trap::kAll;
     default: return 0;
