@@ -12,7 +12,15 @@
 #   groups.txt       "NAME ENTRY" for every exported name, for the export test
 # and sets DRAVPORT_EXPORT_NAMES, DRAVPORT_EXPORT_ENTRIES (counts) and
 # DRAVPORT_FORTRAN_NAMES (the names Fortran programs call) in the caller.
+# The 64-bit DLL groups names as the shared object does (an address-sized
+# word needs the entry points x86_64 has), exports the names that exist for
+# x86_64 only as well, and exports the lower-case Fortran names itself, each
+# on its entry point, as the shared object does.
 function(dravport_generate_exports TABLE OUT_DIR)
+  set(win64 FALSE)
+  if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(win64 TRUE)
+  endif()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${TABLE}")
   file(STRINGS "${TABLE}" lines)
   set(rows "")
@@ -70,6 +78,10 @@ function(dravport_generate_exports TABLE OUT_DIR)
     if(name STREQUAL entry)
       list(APPEND entries "${name}")
     endif()
+    if(win64)
+      set(win32_entry_${name} "${entry}")
+      set(posix_only_${name} FALSE)
+    endif()
     if(NOT posix_only_${name} AND name STREQUAL win32_entry_${name})
       list(APPEND win_entries "${name}")
     endif()
@@ -122,10 +134,15 @@ function(dravport_generate_exports TABLE OUT_DIR)
       list(APPEND def_lines "${name} = ${wsymbol}")
     endif()
     list(APPEND implib_lines "${name}")
-    if(calls STREQUAL "f")
+    list(APPEND group_lines "${name} ${wentry}")
+    if(calls STREQUAL "f" AND win64)
+      list(APPEND win_names "${lower}_")
+      list(APPEND def_lines "${lower}_ = ${wsymbol}")
+      list(APPEND implib_lines "${lower}_")
+      list(APPEND group_lines "${lower}_ ${wentry}")
+    elseif(calls STREQUAL "f")
       list(APPEND implib_lines "${lower}_ == ${name}")
     endif()
-    list(APPEND group_lines "${name} ${wentry}")
   endforeach()
 
   foreach(list_name names win_names)

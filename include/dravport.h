@@ -4,7 +4,8 @@
  * C declarations of every routine the library exports.
  *
  * Calling convention (x86_64 Linux, as gfortran calls external procedures;
- * the 32-bit Windows DLL alike, with 32-bit lengths and addresses):
+ * the 64-bit Windows DLL alike; the 32-bit Windows DLL alike, with 32-bit
+ * lengths and addresses):
  *  - Routines meant for Fortran (upper-case names) take every visible
  *    argument by reference.
  *  - Each CHARACTER argument has a hidden length of type size_t, passed by
@@ -18,7 +19,12 @@
  *    whatever its length argument holds.
  *  - Every Fortran-callable routine is also exported under its lower-case
  *    name with one trailing underscore (GETARG -> getarg_), the name that
- *    Fortran compilers on Linux call.
+ *    Fortran compilers on Linux and gfortran on Windows call (the 32-bit
+ *    DLL's import library maps those names onto the DLL's own).
+ *  - INTEGER*4 is int32_t everywhere (long is 32 bits on Windows, 64 on
+ *    Linux); values that hold addresses (search handles, MALLOC's result,
+ *    handler values) are intptr_t: 64-bit on x86_64 Linux and 64-bit
+ *    Windows, 32-bit in the 32-bit DLL.
  *  - Lower-case names are for C callers; they take their scalar inputs by
  *    value where noted.
  *  - LOGICAL results are 1 for true and 0 for false unless noted.
@@ -38,9 +44,10 @@ extern "C" {
 
 #define DRAVPORT_OMITTED ((void*)~(uintptr_t)0)
 
-/* Real function results: REAL*4 and REAL*8 on x86_64; on 32-bit x86 (the
- * Windows DLL) every real result comes back in the x87 result register at
- * extended precision, so one routine serves either declaration. */
+/* Real function results: REAL*4 and REAL*8 in the SSE result register on
+ * x86_64 (Linux and 64-bit Windows); on 32-bit x86 (the 32-bit Windows DLL)
+ * every real result comes back in the x87 result register at extended
+ * precision, so one routine serves either declaration. */
 #if defined(__i386__) || defined(_M_IX86)
 #define DRAVPORT_REAL4 long double
 #define DRAVPORT_REAL8 long double
@@ -789,9 +796,9 @@ int32_t MBLNE(const char* string1, const char* string2, const int32_t* flags, si
  * program reaches these routines through the module, whose glue (in the
  * import library) describes its arrays this way.
  *
- * Elsewhere it is the rank-1 descriptor gfortran passes for an
- * assumed-shape array argument and for the result of a function returning
- * an allocatable array (64 bytes on x86_64), so that Fortran programs reach
+ * Elsewhere (x86_64 Linux, 64-bit Windows) it is the rank-1 descriptor
+ * gfortran passes for an assumed-shape array argument and for the result
+ * of a function returning an allocatable array (64 bytes), so that Fortran programs reach
  * these routines through plain explicit interfaces in the module: an
  * INTEGER(2) array or section goes in as an assumed-shape argument, and the
  * enumerations are functions with an allocatable array result, whose

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# The Windows suite on a Debian machine: installs the mingw-w64 i686 tool
-# chain where missing, cross-builds libdravport.dll with its tests into
-# build-win32, and runs them under Wine.
+# The Windows suites on a Debian machine: installs the mingw-w64 tool chains
+# and Wine where missing, cross-builds libdravport.dll with its tests and
+# runs them under Wine, first as a 32-bit DLL (build-win32, Wine's 32-bit
+# loader), then as a 64-bit DLL (build-win64, wine64). Each build directory
+# has a Wine prefix of its own.
 #
 # What runs depends on what this machine can do, found out by trying, not
 # guessed: where the kernel cannot execute 32-bit x86 programs, 32-bit Wine
-# cannot run either; the DLL is still cross-built and its export directory
-# checked against the export table, and one line says that the Wine run was
-# skipped and why. Any real failure still fails.
+# cannot run either; the 32-bit DLL is still cross-built and its export
+# directory checked against the export table, and one line says that its
+# Wine run was skipped and why. The 64-bit suite runs in any case. Any real
+# failure still fails.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD="${DRAVPORT_WIN32_BUILD_DIR:-$ROOT/build-win32}"
+BUILD32="${DRAVPORT_WIN32_BUILD_DIR:-$ROOT/build-win32}"
+BUILD64="${DRAVPORT_WIN64_BUILD_DIR:-$ROOT/build-win64}"
 JOBS="${DRAVPORT_JOBS:-$(nproc)}"
 source "$ROOT/scripts/packages.sh"
 
@@ -36,6 +40,65 @@ why_no_i386() {
   return 1
 }
 
+# configure BUILD TRIPLE: the build directory for the mingw-w64 tool chain
+# of TRIPLE, with the tests.
+configure() {
+  echo "== configuring in $1"
+  cmake -S "$ROOT" -B "$1" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-$2.cmake" \
+    -DCMAKE_BUILD_TYPE="${DRAVPORT_BUILD_TYPE:-RelWithDebInfo}" \
+    -DBUILD_TESTING=ON >/dev/null
+}
+
+# The Wine server's command: the wrapper where there is one, else the
+# 64-bit server itself (it serves 32-bit and 64-bit programs alike).
+wineserver_command() {
+  local c
+  for c in wineserver /usr/lib/wine/wineserver /usr/lib/wine/wineserver64; do
+    if command -v "$c" >/dev/null; then
+      command -v "$c"
+      return 0
+    fi
+  done
+  echo "no Wine server found" >&2
+  return 1
+}
+
+# run_suite BUILD WINE PREFIX: builds everything in BUILD and runs the whole
+# suite under the Wine loader WINE with the prefix PREFIX (made once,
+# quietly). Fails when the build fails, else returns ctest's status. (Run
+# in a condition, where the shell's -e does not act: each step says so.)
+run_suite() (
+  local build=$1 wine=$2 server status=0
+  export WINEPREFIX=$3
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  server="$(wineserver_command)"
+  export WINESERVER=$server
+  mkdir -p "$build"
+  if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+    echo "== making the Wine prefix $WINEPREFIX"
+    "$wine" wineboot -i >/dev/null 2>&1 || return 1
+    "$server" -w
+  fi
+  echo "== building in $build"
+  cmake --build "$build" -j "$JOBS" || return 1
+  echo "== testing under $(basename "$wine")"
+  cd "$build" || return 1
+  # The Wine server and the prefix's own programs started once, before the
+  # tests and with no test's output attached: started by a test, they would
+  # hold that test's output open after it ends, and the test would seem to
+  # hang. The server stays until the end (-p), when it is stopped.
+  "$server" -p </dev/null >/dev/null 2>&1 || true  # already running: kept
+  "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
+  ctest --output-on-failure -j "$JOBS" --timeout 300 || status=$?
+  "$server" -k 2>/dev/null || true
+  return $status
+)
+
+status=0
+
+# ---- 32 bits ---------------------------------------------------------------------
 packages=(cmake ninja-build binutils binutils-mingw-w64-i686
   g++-mingw-w64-i686 gfortran-mingw-w64-i686 googletest)
 install_packages "${packages[@]}"
@@ -47,47 +110,21 @@ if no_i386="$(why_no_i386)"; then
     if [[ $(id -u) -ne 0 ]]; then sudo dpkg --add-architecture i386; else dpkg --add-architecture i386; fi
   fi
   install_packages wine wine32:i386
-  run_wine=1
+  configure "$BUILD32" i686-w64-mingw32
+  run_suite "$BUILD32" "$(command -v wine)" "${WINEPREFIX:-$BUILD32/wineprefix}" || status=$?
 else
-  run_wine=0
-fi
-
-echo "== configuring in $BUILD"
-cmake -S "$ROOT" -B "$BUILD" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-i686-w64-mingw32.cmake" \
-  -DCMAKE_BUILD_TYPE="${DRAVPORT_BUILD_TYPE:-RelWithDebInfo}" \
-  -DBUILD_TESTING=ON >/dev/null
-
-if ((!run_wine)); then
-  echo "== building the DLL"
-  cmake --build "$BUILD" -j "$JOBS" --target dravport
-  echo "== checking the DLL's export directory"
-  (cd "$BUILD" && ctest --output-on-failure -R '^exports\.directory$')
+  configure "$BUILD32" i686-w64-mingw32
+  echo "== building the 32-bit DLL"
+  cmake --build "$BUILD32" -j "$JOBS" --target dravport
+  echo "== checking the 32-bit DLL's export directory"
+  (cd "$BUILD32" && ctest --output-on-failure -R '^exports\.directory$')
   echo "== skipped: the 32-bit Windows suite under Wine, because $no_i386"
-  exit 0
 fi
 
-# A Wine prefix of the build's own, made once, quietly.
-export WINEPREFIX="${WINEPREFIX:-$BUILD/wineprefix}"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-mkdir -p "$BUILD"
-if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
-  echo "== making the Wine prefix $WINEPREFIX"
-  wineboot -i >/dev/null 2>&1
-  wineserver -w
-fi
-echo "== building"
-cmake --build "$BUILD" -j "$JOBS"
-echo "== testing under Wine"
-cd "$BUILD"
-# The Wine server and the prefix's own programs started once, before the
-# tests and with no test's output attached: started by a test, they would
-# hold that test's output open after it ends, and the test would seem to
-# hang. The server stays until the end (-p), when it is stopped.
-wineserver -p </dev/null >/dev/null 2>&1 || true  # already running: kept
-wine cmd /c exit </dev/null >/dev/null 2>&1 || true
-status=0
-ctest --output-on-failure -j "$JOBS" --timeout 300 || status=$?
-wineserver -k 2>/dev/null || true
+# ---- 64 bits ---------------------------------------------------------------------
+# wine64 runs 64-bit programs on a 64-bit kernel without any 32-bit support.
+install_packages binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 gfortran-mingw-w64-x86-64 wine64
+configure "$BUILD64" x86_64-w64-mingw32
+wine64="$(sed -n 's/^DRAVPORT_WINE:FILEPATH=//p' "$BUILD64/CMakeCache.txt")"
+run_suite "$BUILD64" "$wine64" "$BUILD64/wineprefix" || status=$?
 exit $status

@@ -10,9 +10,10 @@
 #                                   whole suite (build-asan/), ThreadSanitizer over the
 #                                   tests that start threads (build-tsan/)
 #   scripts/test.sh --fuzz [SECS]   each harness of fuzz/ for SECS seconds (default 20)
-#   scripts/test.sh --windows       the 32-bit Windows DLL and its suite under Wine
-#                                   (scripts/test-windows.sh; on a machine that cannot
-#                                   run 32-bit programs, the DLL and its exports only)
+#   scripts/test.sh --windows       the 32-bit and 64-bit Windows DLLs and their suites
+#                                   under Wine (scripts/test-windows.sh; on a machine that
+#                                   cannot run 32-bit programs, the 32-bit DLL and its
+#                                   exports only)
 #
 # Tests that cannot run under a sanitizer are listed, each with its reason,
 # in tests/sanitizers.exclude.

@@ -7,8 +7,15 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${DRAVPORT_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 # The tool chain's run-time DLLs that the Fortran programs need, copied
-# beside them and libdravport.dll, as a program is shipped on Windows.
-foreach(dll IN ITEMS libgfortran-5.dll libquadmath-0.dll libgcc_s_dw2-1.dll libwinpthread-1.dll)
+# beside them and libdravport.dll, as a program is shipped on Windows. The
+# GCC run-time unwinds with DWARF tables on 32 bits, with the system's
+# tables (SEH) on 64.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(DRAVPORT_GCC_DLL libgcc_s_seh-1.dll)
+else()
+  set(DRAVPORT_GCC_DLL libgcc_s_dw2-1.dll)
+endif()
+foreach(dll IN ITEMS libgfortran-5.dll libquadmath-0.dll ${DRAVPORT_GCC_DLL} libwinpthread-1.dll)
   execute_process(COMMAND ${CMAKE_Fortran_COMPILER} -print-file-name=${dll}
     OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT IS_ABSOLUTE "${path}")
@@ -24,7 +31,7 @@ endforeach()
 set(DRAVPORT_WINE_ENV "WINEDEBUG=-all")
 
 # ---- the DLL's export directory ----------------------------------------------------
-find_program(DRAVPORT_OBJDUMP NAMES i686-w64-mingw32-objdump objdump REQUIRED)
+find_program(DRAVPORT_OBJDUMP NAMES ${DRAVPORT_MINGW_TRIPLE}-objdump objdump REQUIRED)
 add_test(NAME exports.directory
   COMMAND ${CMAKE_COMMAND}
     -DOBJDUMP=${DRAVPORT_OBJDUMP}
@@ -65,8 +72,15 @@ set(DRAVPORT_UNIT_TESTS_LINUX_ONLY
 # user's locale, which Wine takes from the locale variables.
 set(DRAVPORT_UNIT_TESTS_CONSOLE test_mb test_nls test_nls_platform)
 find_program(DRAVPORT_SCRIPT script REQUIRED)
+# Arrays in the library's descriptor: the run-time's own on 32 bits,
+# gfortran's on 64.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(DRAVPORT_TEST_ARRAYS unit/support/arrays_gfortran.cpp)
+else()
+  set(DRAVPORT_TEST_ARRAYS unit/support/arrays_win32.cpp)
+endif()
 add_library(dravport_test_support STATIC unit/support/child_win32.cpp unit/support/system_win32.cpp
-  unit/support/arrays_win32.cpp)
+  ${DRAVPORT_TEST_ARRAYS})
 target_include_directories(dravport_test_support PUBLIC unit)
 target_link_libraries(dravport_test_support PUBLIC dravport_internal gtest)
 

@@ -2,7 +2,8 @@
 //
 // Every visible Fortran argument arrives by reference. Each CHARACTER
 // argument also has a hidden length, passed by value after all visible
-// arguments (size_t: 64-bit on x86_64 Linux, 32-bit on 32-bit Windows).
+// arguments (size_t: 64-bit on x86_64 Linux and 64-bit Windows, 32-bit on
+// 32-bit Windows).
 // An omitted optional argument arrives as a null address (what gfortran
 // passes) or as the all-ones address. An omitted CHARACTER argument is such
 // an address whatever its hidden length: gfortran passes length 0, other
@@ -30,8 +31,8 @@ using charlen = std::size_t;
 
 // Real function results. On 32-bit x86 a real result comes back in the x87
 // result register at extended precision, so that one routine serves callers
-// that declare it REAL*4 or REAL*8. On x86_64 REAL*4 and REAL*8 results are
-// float and double.
+// that declare it REAL*4 or REAL*8. On x86_64 (Linux and Windows) REAL*4 and
+// REAL*8 results are float and double, in the SSE result register.
 #if defined(__i386__)
 using real4_result = long double;
 using real8_result = long double;

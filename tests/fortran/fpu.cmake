@@ -4,7 +4,7 @@ dravport_fortran_test(NAME fpu_flags SOURCE ${dir}/fpu_flags.f90
   EXPECT_STDOUT ${dir}/fpu_flags.stdout EXPECT_STDERR ${dir}/fpu_empty.stderr)
 dravport_fortran_test(NAME fpu_handler SOURCE ${dir}/fpu_handler.f90
   EXPECT_STDOUT ${dir}/fpu_handler.stdout EXPECT_STDERR ${dir}/fpu_empty.stderr)
-if(WIN32)
+if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
   # gfortran's 32-bit code computes in the x87 unit by default, which reports
   # an exception only at its next floating-point instruction: here the
   # overflowing store would be reported inside the following WRITE, whose

@@ -5,6 +5,7 @@
 // the first byte says so.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -158,9 +159,11 @@ TEST_F(ShiftJis, ScanAndVerifyTakeCharactersOfStringAndSet) {
 // A plain scan to hold MBSCAN and MBVERIFY against: the characters of
 // STRING and of SET both come from a walk from the first byte (a lead byte
 // that is not the last byte takes the next byte as its trail), and each
-// character of STRING is looked for by walking the whole SET.
-std::int32_t reference_scan(const std::string& s, const std::string& set, bool back, bool wanted) {
-  auto lead = [](char b) { return MBLEAD(&b, 1) != 0; };
+// character of STRING is looked for by walking the whole SET. Lead bytes
+// come from is_lead (lead_bytes()).
+std::int32_t reference_scan(const std::string& s, const std::string& set, bool back, bool wanted,
+                            const std::array<bool, 256>& is_lead) {
+  auto lead = [&is_lead](char b) { return is_lead[static_cast<unsigned char>(b)]; };
   auto in_set = [&](std::size_t k, bool pair) {
     for (std::size_t j = 0; j < set.size();) {
       bool set_pair = lead(set[j]);
@@ -185,6 +188,17 @@ std::int32_t reference_scan(const std::string& s, const std::string& set, bool b
   return found;
 }
 
+// MBLEAD's answer for each byte value, asked once: each call reads the
+// console's code page, which costs milliseconds on Wine's console.
+std::array<bool, 256> lead_bytes() {
+  std::array<bool, 256> is_lead{};
+  for (int b = 0; b < 256; ++b) {
+    char c = static_cast<char>(b);
+    is_lead[static_cast<std::size_t>(b)] = MBLEAD(&c, 1) != 0;
+  }
+  return is_lead;
+}
+
 // Many fixed pseudo-random strings and sets over few bytes, so that matches
 // are common: ASCII, Shift-JIS lead bytes, trail bytes that look like ASCII
 // or like lead bytes, and zero. Lone lead bytes turn up at either end.
@@ -201,12 +215,15 @@ void expect_scans_match_reference() {
     return t;
   };
   const std::int32_t kFalse = 0;
+  const std::array<bool, 256> is_lead = lead_bytes();
   for (int round = 0; round < 3000; ++round) {
     const std::string s = text(12), set = text(round % 10 == 0 ? 200 : 8);
     for (const std::int32_t* back : {static_cast<const std::int32_t*>(nullptr), kOmitted, &kFalse, &kTrue}) {
       bool b = back == &kTrue;
-      ASSERT_EQ(scan(s, set, back), reference_scan(s, set, b, true)) << "round " << round << " back " << b;
-      ASSERT_EQ(verify(s, set, back), reference_scan(s, set, b, false)) << "round " << round << " back " << b;
+      ASSERT_EQ(scan(s, set, back), reference_scan(s, set, b, true, is_lead))
+          << "round " << round << " back " << b;
+      ASSERT_EQ(verify(s, set, back), reference_scan(s, set, b, false, is_lead))
+          << "round " << round << " back " << b;
     }
   }
 }

@@ -153,8 +153,8 @@ DWORD DRAVPORT_WINAPI GetFinalPathNameByHandleA(HANDLE file, char* buffer, DWORD
 // dispatching does next)
 using VectoredHandler = long(DRAVPORT_WINAPI*)(void* exception_pointers);
 void* DRAVPORT_WINAPI AddVectoredExceptionHandler(DWORD first, VectoredHandler handler);
-BOOL DRAVPORT_WINAPI ReadProcessMemory(HANDLE process, const void* address, void* buffer, DWORD size,
-                                       DWORD* read);
+BOOL DRAVPORT_WINAPI ReadProcessMemory(HANDLE process, const void* address, void* buffer, std::size_t size,
+                                       std::size_t* read);
 
 // C run-time calls its headers declare only outside strict standard mode.
 double _j0(double x);

@@ -46,7 +46,9 @@ time_t time(time_t* out) {
 }
 
 void _ftime(_timeb* out) {
-  struct __timeb64 t {};
+  // The C run-time's own structure (its header may also make _timeb and
+  // _ftime names of its 64-bit forms, the platform layer's included).
+  struct ::__timeb64 t {};
   ::_ftime64(&t);
   out->time = t.time;
   out->millitm = t.millitm;
