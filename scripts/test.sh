@@ -14,6 +14,9 @@
 #                                   under Wine (scripts/test-windows.sh; on a machine that
 #                                   cannot run 32-bit programs, the 32-bit DLL and its
 #                                   exports only)
+#   scripts/test.sh --aarch64       the 64-bit ARM Linux build and its suite under qemu-user
+#                                   (scripts/test-aarch64.sh; skipped with one line on a
+#                                   machine where qemu-aarch64 cannot run a program)
 #
 # Tests that cannot run under a sanitizer are listed, each with its reason,
 # in tests/sanitizers.exclude.
@@ -22,14 +25,15 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="${DRAVPORT_JOBS:-$(nproc)}"
 FUZZ_SECONDS="${DRAVPORT_FUZZ_SECONDS:-20}"
 
-run_normal=0 run_sanitize=0 run_fuzz=0 run_windows=0
+run_normal=0 run_sanitize=0 run_fuzz=0 run_windows=0 run_aarch64=0
 case "${1:-}" in
-  "") run_normal=1 run_sanitize=1 run_fuzz=1 run_windows=1 ;;
+  "") run_normal=1 run_sanitize=1 run_fuzz=1 run_windows=1 run_aarch64=1 ;;
   --normal) run_normal=1 ;;
   --sanitize) run_sanitize=1 ;;
   --fuzz) run_fuzz=1; FUZZ_SECONDS="${2:-$FUZZ_SECONDS}" ;;
   --windows) run_windows=1 ;;
-  *) echo "usage: $0 [--normal | --sanitize | --fuzz [seconds] | --windows]" >&2; exit 2 ;;
+  --aarch64) exec bash "$ROOT/scripts/test-aarch64.sh" ;;
+  *) echo "usage: $0 [--normal | --sanitize | --fuzz [seconds] | --windows | --aarch64]" >&2; exit 2 ;;
 esac
 
 if ((run_windows && !run_normal && !run_sanitize && !run_fuzz)); then
@@ -148,5 +152,9 @@ fi
 if ((run_windows)); then
   echo "== the Windows suite"
   bash "$ROOT/scripts/test-windows.sh"
+fi
+if ((run_aarch64)); then
+  echo "== the aarch64 suite"
+  bash "$ROOT/scripts/test-aarch64.sh"
 fi
 echo "== all passed"

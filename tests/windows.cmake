@@ -1,10 +1,7 @@
 # The Windows suite, cross-built with the mingw-w64 tool chain and run under
 # Wine (the tool-chain file makes Wine the emulator of every test command).
 
-# GoogleTest, built from its sources with the cross compiler.
-set(DRAVPORT_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources")
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-add_subdirectory(${DRAVPORT_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+include(${CMAKE_CURRENT_SOURCE_DIR}/googletest_source.cmake)
 
 # The tool chain's run-time DLLs that the Fortran programs need, copied
 # beside them and libdravport.dll, as a program is shipped on Windows. The

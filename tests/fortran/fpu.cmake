@@ -2,6 +2,8 @@
 set(dir ${CMAKE_CURRENT_LIST_DIR})
 dravport_fortran_test(NAME fpu_flags SOURCE ${dir}/fpu_flags.f90
   EXPECT_STDOUT ${dir}/fpu_flags.stdout EXPECT_STDERR ${dir}/fpu_empty.stderr)
+# On 64-bit ARM without exception traps (most cores, and qemu), the
+# overflow raises its flag and calls no procedure (fpu_handler.stdout.aarch64).
 dravport_fortran_test(NAME fpu_handler SOURCE ${dir}/fpu_handler.f90
   EXPECT_STDOUT ${dir}/fpu_handler.stdout EXPECT_STDERR ${dir}/fpu_empty.stderr)
 if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)

@@ -22,7 +22,9 @@ program robust
   character(len=20) :: out
   integer(4) :: statb(12), n
   integer(8) :: old
-  real(10), volatile :: a, b, c
+  ! The widest real kind: the x87's extended one on x86.
+  integer, parameter :: wide = selected_real_kind(18)
+  real(wide), volatile :: a, b, c
 
   path = repeat('n', 1990) // '.extension'
   n = splitpathqq('c:\dir\' // path, drive, dir, name, ext)
@@ -43,9 +45,11 @@ program robust
   write(*, '(a,i0,3a)') 'ieee_flags with a 43-character action: ', n, ' [', out, ']'
 
   ! Some x87 arithmetic first, then the flag raised by IEEE_FLAGS and its
-  ! trap unmasked: the next x87 instruction reports it.
-  a = 2.0_10
-  b = 3.0_10
+  ! trap unmasked: the next x87 instruction reports it. Other processors
+  ! trap (where they can) only on an instruction that raises the exception
+  ! itself: there the program goes on without a call.
+  a = 2.0_wide
+  b = 3.0_wide
   c = a * b
   n = ieee_flags('set', 'exception', 'overflow', out)
   old = ieee_handler('set', 'overflow', on_trap)

@@ -216,13 +216,22 @@ void say_number(int sig) {
 }
 }  // namespace
 
+// Runs an instruction the processor does not define (SIGILL). The compiler's
+// trap is one on x86, a breakpoint (SIGTRAP) on 64-bit ARM.
+[[noreturn]] static void illegal_instruction() {
+#if defined(__aarch64__)
+  asm volatile("udf #0");
+#endif
+  __builtin_trap();
+}
+
 TEST(Signals, AFaultComesBackToTheDefaultAfterTheHandler) {
   for (int number : {4, 11}) {
     auto r = run_in_child([&] {
       std::int16_t n = static_cast<std::int16_t>(number);
       SIGNALQQ(&n, say_number);
       if (number == 11) *static_cast<volatile int*>(nullptr) = 1;
-      __builtin_trap();  // an illegal instruction
+      illegal_instruction();
     }, {}, 10);
     EXPECT_EQ(r.out, (number < 10 ? "0" : "") + std::to_string(number) + " ") << number;
     EXPECT_EQ(r.signal, number == 11 ? SIGSEGV : SIGILL) << number;

@@ -91,8 +91,9 @@ TEST(LibraryGenerator, SeedZeroTakesTheClock) {
   const auto after = now_ms();
   std::set<std::int64_t> possible;
   for (auto ms = before; ms <= after; ++ms) possible.insert((ms / 1000) ^ (ms % 1000));
-  EXPECT_TRUE(possible.count(IRANGET())) << IRANGET();
-  EXPECT_EQ(irand(1), reference_step(IRANGET() == 0 ? 1 : IRANGET()));
+  const std::int32_t seeded = IRANGET();
+  EXPECT_TRUE(possible.count(seeded)) << seeded;
+  EXPECT_EQ(irand(1), reference_step(seeded == 0 ? 1 : seeded));
 }
 
 TEST(LibraryGenerator, ScaledResults) {
