@@ -111,6 +111,12 @@ foreach(src IN LISTS UNIT_TESTS)
     add_test(NAME unit.${name} COMMAND ${name})
     set_tests_properties(unit.${name} PROPERTIES TIMEOUT 300)
   endif()
+  if(name STREQUAL "test_fpu_handler")
+    # Alone: once, with another test running beside it under wine64, x87
+    # traps came back without the masked result (the state Wine saves for
+    # the x87 unit under load); on its own it has always passed.
+    set_tests_properties(unit.${name} PROPERTIES RUN_SERIAL TRUE)
+  endif()
 endforeach()
 
 # Applied once every test is declared.
