@@ -97,13 +97,24 @@ ProcessObject::~ProcessObject() {
   ::close(descriptor);
 }
 
+// Without memory for the handle, the process has started all the same:
+// the call then waits for it to end before it fails, so that neither a
+// descriptor nor a zombie of it is left behind.
 HANDLE open_process_handle(int descriptor, Waiter waiter) {
   std::shared_ptr<HandleObject> object = make_object<ProcessObject>(descriptor, waiter);
   if (object == nullptr) {
     ::close(descriptor);
-    release_waiter(waiter, false);
+    release_waiter(waiter, true);
+    return open_handle(nullptr);
   }
-  return open_handle(std::move(object));
+  auto* process = static_cast<ProcessObject*>(object.get());
+  HANDLE handle = open_handle(object);
+  if (handle == nullptr) {
+    std::lock_guard<std::mutex> g(process->lock);
+    if (!process->waiter_done) release_waiter(waiter, true);
+    process->waiter_done = true;
+  }
+  return handle;
 }
 
 HANDLE open_token_handle(std::uint32_t access, std::uint32_t enabled) {
