@@ -14,6 +14,11 @@ dravport_fortran_test(NAME process SOURCE ${dir}/process.f90 ARGS ${system}
 dravport_fortran_test(NAME process_getenv_missing SOURCE ${dir}/process_getenv_missing.f90
   EXPECT_RC 239 EXPECT_STDOUT ${dir}/process_getenv_missing.stdout
   EXPECT_STDERR ${dir}/process_getenv_missing.stderr)
-# The program's own output comes before its children's.
-dravport_fortran_test(NAME process_order SOURCE ${dir}/process_order.f90 ARGS ${system}
-  ENV DRAVPORT_TEST_DIR=${CMAKE_CURRENT_BINARY_DIR} EXPECT_STDOUT ${dir}/process_order.stdout)
+# The program's own output comes before its children's. The library writes
+# out the units of gfortran's run-time, which it can call; flang's run-time
+# is linked into the program, out of the library's reach, so with flang
+# only the C streams are written out first.
+if(CMAKE_Fortran_COMPILER_ID STREQUAL "GNU")
+  dravport_fortran_test(NAME process_order SOURCE ${dir}/process_order.f90 ARGS ${system}
+    ENV DRAVPORT_TEST_DIR=${CMAKE_CURRENT_BINARY_DIR} EXPECT_STDOUT ${dir}/process_order.stdout)
+endif()
