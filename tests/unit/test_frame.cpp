@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -218,10 +219,11 @@ TEST(Abi, OmittedCharacterArgumentsWhateverTheirLength) {
        }, "German   -1"},
       {"FINDFILEQQ varname", [&here](char* omitted, charlen len) {
          files_test::InDirectory in(here);
-         std::string out(60, '#');
+         std::string out(400, '#');
          std::int32_t n = FINDFILEQQ("found.txt", omitted, out.data(), 9, len, out.size());
          out.erase(out.find_last_not_of(' ') + 1);
-         if (n == static_cast<std::int32_t>(out.size()) && out == here + "/found.txt") std::printf("found");
+         const std::string wanted = (std::filesystem::path(here) / "found.txt").string();
+         if (n == static_cast<std::int32_t>(out.size()) && out == wanted) std::printf("found");
          else std::printf("%d %s", n, out.c_str());
        }, "found"},
   };

@@ -159,7 +159,9 @@ void send_started(int channel, const StartReport& report, int pidfd) {
     send_started(channel, report, -1);
     ::_exit(0);
   }
-  pid_t pid = static_cast<pid_t>(::syscall(SYS_fork));
+  // A plain fork by the system call (clone with only the exit signal, as
+  // every Linux processor has it), without the C library's fork handlers.
+  pid_t pid = static_cast<pid_t>(::syscall(SYS_clone, SIGCHLD, 0, 0, 0, 0));
   if (pid == 0) {
     if (!inherit_handles) {
       // Only the standard descriptors go on, and the report pipe until the
