@@ -65,8 +65,10 @@ cmake --build "$BUILD" -j "$JOBS"
 
 skip=()
 if [[ ! -e /proc/sys/fs/binfmt_misc/qemu-aarch64 ]]; then
-  # Each starts an aarch64 program of the build by exec on a pseudo-terminal.
-  for t in 'FortranProgram\.' 'UnitsOnATerminal\.' 'UnitsOnAFile\.StandardOutputAfterDataAlreadyInTheFile'; do
+  # Each starts an aarch64 program of the build by exec: on a pseudo-terminal,
+  # or (fortran.process_order) itself through the shell of SYSTEM.
+  for t in 'FortranProgram\.' 'UnitsOnATerminal\.' 'UnitsOnAFile\.StandardOutputAfterDataAlreadyInTheFile' \
+    '^fortran\.process_order$'; do
     echo "   skipped: $t (starts an aarch64 program itself; the kernel has no binfmt_misc entry for qemu-aarch64)"
     skip+=("$t")
   done
