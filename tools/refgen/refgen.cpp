@@ -404,19 +404,19 @@ bool parse_proc_stmt(const std::string& line, FForm& f) {
 void apply_decl(const std::string& line, FForm& f) {
   std::string l = lower(trim(line));
   size_t dc = l.find("::");
-  std::string spec, names;
+  std::string attributes, names;
   if (dc == std::string::npos) {
     if (l.rfind("external ", 0) == 0) {
-      spec = "external";
+      attributes = "external";
       names = l.substr(9);
     } else {
       return;
     }
   } else {
-    spec = trim(l.substr(0, dc));
+    attributes = trim(l.substr(0, dc));
     names = l.substr(dc + 2);
   }
-  std::vector<std::string> parts = split_top(spec);
+  std::vector<std::string> parts = split_top(attributes);
   if (parts.empty()) return;
   std::string type = norm_type(parts[0]);
   bool optional = false, array = false, value = false, external = false;
