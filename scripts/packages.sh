@@ -14,6 +14,30 @@ TEST_PACKAGES=(
   groff-base man-db          # the manual pages of the routine reference
   clang libclang-rt-14-dev   # the libFuzzer harnesses of fuzz/
 )
+# Installed where the machine's package sources offer them (flang 22 comes
+# from Debian 12's security archive), and left out with one line where not.
+OPTIONAL_TEST_PACKAGES=(flang-22)
+
+# Installs those of PACKAGE... that the package sources offer, and names the
+# others.
+install_offered_packages() {
+  local missing=() offered=() p sudo=
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  ((${#missing[@]})) || return 0
+  if [[ $(id -u) -ne 0 ]]; then sudo=sudo; fi
+  $sudo apt-get update -qq
+  for p in "${missing[@]}"; do
+    if apt-cache policy "$p" 2>/dev/null | grep -q 'Candidate: [0-9]'; then
+      offered+=("$p")
+    else
+      echo "== not offered by this machine's package sources: $p"
+    fi
+  done
+  ((${#offered[@]})) || return 0
+  install_packages "${offered[@]}"
+}
 
 install_packages() {
   local missing=() p sudo=

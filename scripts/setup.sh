@@ -9,6 +9,7 @@ BUILD="${DRAVPORT_BUILD_DIR:-$ROOT/build}"
 
 source "$ROOT/scripts/packages.sh"
 install_packages "${LIBRARY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+install_offered_packages "${OPTIONAL_TEST_PACKAGES[@]}"
 
 echo "== configuring in $BUILD"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE="${DRAVPORT_BUILD_TYPE:-RelWithDebInfo}" \

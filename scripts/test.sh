@@ -80,17 +80,24 @@ if ((run_normal)); then
     -P "$ROOT/tests/install_check.cmake"
   echo "   installed into $USER_BUILD/install_check/prefix; a C and a Fortran program built against it ran"
 
-  # The Fortran programs again with LLVM flang: the module, its library and
-  # the programs built by flang-new, the library itself by g++ as above.
-  FLANG_BUILD="$ROOT/build-flang"
-  echo "== flang-new-19: building the Fortran programs in $FLANG_BUILD"
-  cmake -S "$ROOT" -B "$FLANG_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_Fortran_COMPILER=flang-new-19 -DBUILD_TESTING=ON >/dev/null
-  mapfile -t fortran_programs < <(cd "$FLANG_BUILD" && ninja -t targets all |
-    sed -n 's/^\(tests\/f_[a-z0-9_]*\): .*/\1/p' | sort -u)
-  cmake --build "$FLANG_BUILD" -j "$JOBS" --target dravport dravport_fortran "${fortran_programs[@]}"
-  echo "== testing the Fortran programs built by flang-new-19"
-  (cd "$FLANG_BUILD" && ctest --output-on-failure -j "$JOBS" --timeout 300 -R '^fortran\.|^install')
+  # The Fortran programs again with each LLVM flang the machine has: the
+  # module, its library and the programs built by flang-new, the library
+  # itself by g++ as above.
+  for flang in flang-new-19 flang-new-22; do
+    if ! command -v "$flang" >/dev/null; then
+      echo "== skipped: the Fortran programs built by $flang, which this machine's package sources do not offer"
+      continue
+    fi
+    FLANG_BUILD="$ROOT/build-$flang"
+    echo "== $flang: building the Fortran programs in $FLANG_BUILD"
+    cmake -S "$ROOT" -B "$FLANG_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_Fortran_COMPILER="$flang" -DBUILD_TESTING=ON >/dev/null
+    mapfile -t fortran_programs < <(cd "$FLANG_BUILD" && ninja -t targets all |
+      sed -n 's/^\(tests\/f_[a-z0-9_]*\): .*/\1/p' | sort -u)
+    cmake --build "$FLANG_BUILD" -j "$JOBS" --target dravport dravport_fortran "${fortran_programs[@]}"
+    echo "== testing the Fortran programs built by $flang"
+    (cd "$FLANG_BUILD" && ctest --output-on-failure -j "$JOBS" --timeout 300 -R '^fortran\.|^install')
+  done
 fi
 
 if ((run_sanitize)); then
