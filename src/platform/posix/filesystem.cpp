@@ -6,6 +6,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -260,15 +261,36 @@ struct Entry {
   std::uint64_t size = 0;
 };
 
-// A directory search: the names that matched when it was opened, read at
-// once so that the directory's descriptor is closed before the search
-// returns. A search its caller never finishes then holds memory only, not
-// one of the process's descriptors.
+// A directory search: the entries that matched when it was opened, read
+// with their status at once, so that the directory's descriptor is closed
+// before the search returns. A search its caller never finishes then holds
+// memory only, not one of the process's descriptors.
 struct Search {
-  std::string dir;                 // absolute, ending in '/'
-  std::vector<std::string> names;  // the matching names, in directory order
+  std::vector<Entry> entries;  // in the order of their inode numbers
   std::size_t next = 0;
 };
+
+// The entry's status (its link's own when it dangles), by its name in the
+// open directory at. False when the entry is gone since it was listed.
+bool entry_status(int at, const char* name, Entry& e) {
+  constexpr unsigned kMask = STATX_BASIC_STATS | STATX_BTIME;
+  struct statx sx;
+  if (::statx(at, name, 0, kMask, &sx) != 0 && ::statx(at, name, AT_SYMLINK_NOFOLLOW, kMask, &sx) != 0)
+    return false;
+  e.attributes = 0;
+  bool dots = e.name == "." || e.name == "..";
+  if (S_ISDIR(sx.stx_mode)) e.attributes |= kAttrDirectory;
+  // An ordinary file has the archive bit from the moment it is written, as
+  // it does on Windows (programs take a nonzero result for an entry).
+  if (S_ISREG(sx.stx_mode)) e.attributes |= kAttrArchive;
+  if ((sx.stx_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) e.attributes |= kAttrReadOnly;
+  if (e.name[0] == '.' && !dots) e.attributes |= kAttrHidden;
+  e.create = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_ctime;
+  e.access = sx.stx_atime;
+  e.write = sx.stx_mtime;
+  e.size = sx.stx_size;
+  return true;
+}
 
 // Opens the search for a pattern. Returns null with the Win32 error set.
 std::unique_ptr<Search> open_search(const char* pattern) {
@@ -292,85 +314,30 @@ std::unique_ptr<Search> open_search(const char* pattern) {
     SetLastError(e == ENOENT || e == ENOTDIR ? kErrorPathNotFound : posix::win32_error_from_native(e, &dir));
     return nullptr;
   }
-  auto s = std::make_unique<Search>();
-  // Later steps find the entries by absolute name, whatever the current
-  // directory is by then.
-  if (dir[0] != '/') {
-    std::string cwd = current_directory();
-    if (cwd.empty()) {
-      SetLastError(kErrorPathNotFound);
-      return nullptr;
-    }
-    dir = join(cwd, dir);
-  }
-  s->dir = dir;
+  // The matching names first, then their status in the order of their
+  // inodes, which lie in that order on the disk: a large directory is read
+  // (and deleted, by DELFILESQQ) in one sweep instead of by jumps in the
+  // order of the directory's hash.
+  std::vector<std::pair<ino_t, std::string>> found;
   while (struct dirent* e = ::readdir(d.get()))
-    if (matches(wanted, e->d_name)) s->names.emplace_back(e->d_name);
+    if (matches(wanted, e->d_name)) found.emplace_back(e->d_ino, e->d_name);
+  std::sort(found.begin(), found.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  auto s = std::make_unique<Search>();
+  s->entries.reserve(found.size());
+  for (auto& [inode, name] : found) {
+    Entry& e = s->entries.emplace_back();
+    e.name = std::move(name);
+    if (!entry_status(::dirfd(d.get()), e.name.c_str(), e)) s->entries.pop_back();
+  }
   return s;
 }
 
-// A descriptor (O_PATH) on the directory at an absolute path of any
-// length, opened a piece shorter than PATH_MAX at a time; -1 on failure.
-int open_directory(const std::string& dir) {
-  constexpr int kFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
-  if (dir.size() < PATH_MAX) return ::open(dir.c_str(), kFlags);
-  int fd = ::open("/", kFlags);
-  std::size_t pos = 1;
-  while (fd >= 0 && pos < dir.size()) {
-    std::size_t end = dir.size();
-    if (end - pos >= PATH_MAX) {
-      end = dir.rfind('/', pos + PATH_MAX - 1);
-      if (end == std::string::npos || end <= pos) end = pos;  // a component longer than the system takes
-    }
-    int next = end > pos ? ::openat(fd, dir.substr(pos, end - pos).c_str(), kFlags) : -1;
-    ::close(fd);
-    fd = next;
-    pos = end + 1;
-  }
-  return fd;
-}
-
-// The status of a search's entry (its link's own when it dangles), found
-// from the directory's descriptor where the whole name is too long for the
-// system.
-bool entry_status(const std::string& dir, const std::string& name, struct statx& sx) {
-  unsigned mask = STATX_BASIC_STATS | STATX_BTIME;
-  int at = AT_FDCWD;
-  std::string path = dir + name;
-  if (path.size() >= PATH_MAX) {
-    at = open_directory(dir);
-    if (at < 0) return false;
-    path = name;
-  }
-  bool found = ::statx(at, path.c_str(), 0, mask, &sx) == 0 ||
-               ::statx(at, path.c_str(), AT_SYMLINK_NOFOLLOW, mask, &sx) == 0;
-  if (at != AT_FDCWD) ::close(at);
-  return found;
-}
-
-// The next matching entry. False (last error 18) at the end of the list.
-bool next_entry(Search& s, Entry& e) {
-  while (s.next < s.names.size()) {
-    const std::string& name = s.names[s.next++];
-    struct statx sx;
-    if (!entry_status(s.dir, name, sx)) continue;  // gone since it was listed
-    e.name = name;
-    e.attributes = 0;
-    bool dots = e.name == "." || e.name == "..";
-    if (S_ISDIR(sx.stx_mode)) e.attributes |= kAttrDirectory;
-    // An ordinary file has the archive bit from the moment it is written, as
-    // it does on Windows (programs take a nonzero result for an entry).
-    if (S_ISREG(sx.stx_mode)) e.attributes |= kAttrArchive;
-    if ((sx.stx_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) e.attributes |= kAttrReadOnly;
-    if (e.name[0] == '.' && !dots) e.attributes |= kAttrHidden;
-    e.create = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_ctime;
-    e.access = sx.stx_atime;
-    e.write = sx.stx_mtime;
-    e.size = sx.stx_size;
-    return true;
-  }
+// The next matching entry. Null (last error 18) at the end of the list.
+const Entry* next_entry(Search& s) {
+  if (s.next < s.entries.size()) return &s.entries[s.next++];
   SetLastError(kErrorNoMoreFiles);
-  return false;
+  return nullptr;
 }
 
 FILETIME filetime(const struct statx_timestamp& t) {
@@ -602,20 +569,20 @@ std::uint32_t SearchPathA(const char* path, const char* file, const char* extens
 HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data) {
   auto s = open_search(pattern);
   if (!s) return INVALID_HANDLE_VALUE;
-  Entry e;
-  if (!next_entry(*s, e)) {
+  const Entry* e = next_entry(*s);
+  if (e == nullptr) {
     SetLastError(kErrorFileNotFound);
     return INVALID_HANDLE_VALUE;
   }
-  fill(e, data);
+  fill(*e, data);
   return s.release();
 }
 
 bool FindNextFileA(HANDLE search, WIN32_FIND_DATAA* data) {
   if (search == nullptr || search == INVALID_HANDLE_VALUE) return SetLastError(kErrorInvalidHandle), false;
-  Entry e;
-  if (!next_entry(*static_cast<Search*>(search), e)) return false;
-  fill(e, data);
+  const Entry* e = next_entry(*static_cast<Search*>(search));
+  if (e == nullptr) return false;
+  fill(*e, data);
   return true;
 }
 
@@ -629,12 +596,12 @@ bool FindClose(HANDLE search) {
 
 std::intptr_t _findfirst(const char* pattern, _finddata_t* data) {
   auto s = open_search(pattern);
-  Entry e;
-  if (!s || !next_entry(*s, e)) {
+  const Entry* e = s ? next_entry(*s) : nullptr;
+  if (e == nullptr) {
     set_errno(errno_for_name_error(GetLastError()));
     return -1;
   }
-  fill(e, data);
+  fill(*e, data);
   std::lock_guard<std::mutex> g(searches_lock);
   auto& t = searches();
   for (std::size_t i = 0; i < t.size(); ++i) {
@@ -654,9 +621,9 @@ int _findnext(std::intptr_t handle, _finddata_t* data) {
     s = find_search(handle);
   }
   if (s == nullptr) return set_errno(kEINVAL), -1;
-  Entry e;
-  if (!next_entry(*s, e)) return set_errno(kENOENT), -1;
-  fill(e, data);
+  const Entry* e = next_entry(*s);
+  if (e == nullptr) return set_errno(kENOENT), -1;
+  fill(*e, data);
   return 0;
 }
 
