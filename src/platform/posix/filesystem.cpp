@@ -256,24 +256,62 @@ bool matches(const std::string& pattern, const char* name) {
 
 struct Entry {
   std::string name;
+  ino_t inode = 0;
+  bool link_possible = true;  // not known from the listing to be other than a link
   std::uint32_t attributes = 0;
   struct statx_timestamp create {}, access{}, write{};
   std::uint64_t size = 0;
 };
 
-// A directory search: the entries that matched when it was opened, read
-// with their status at once, so that the directory's descriptor is closed
-// before the search returns. A search its caller never finishes then holds
-// memory only, not one of the process's descriptors.
+// A directory search: the entries that matched when it was opened, in the
+// order of their inodes, which lie in that order on the disk (a large
+// directory is read, and deleted by DELFILESQQ, in one sweep instead of by
+// jumps in the order of the directory's hash). The C run-time's searches
+// read every entry's status at once and close the directory before they
+// return: a search its caller never finishes holds memory only, not one of
+// the process's descriptors. The Win32 searches, which their callers close,
+// keep the directory open and read each entry's status as they reach it.
 struct Search {
-  std::vector<Entry> entries;  // in the order of their inode numbers
+  std::vector<Entry> entries;
   std::size_t next = 0;
+  int dir = -1;        // the directory, while a Win32 search is open
+  std::string prefix;  // its native name as the pattern gave it, ending in '/', for a Win32 search
+  Search();
+  Search(const Search&) = delete;
+  Search& operator=(const Search&) = delete;
+  ~Search();
 };
+
+// The list's storage of the last search closed, when it holds at most
+// kKeptEntries entries, kept for the next search: the next list then takes
+// no fresh pages from the system, each of which costs a fault at its first
+// touch, more than reading an entry's status. Never destroyed, so that
+// searches closed at the program's end still find it.
+constexpr std::size_t kKeptEntries = 16384;
+std::mutex kept_lock;
+std::vector<Entry>& kept_entries() {
+  static auto* kept = new std::vector<Entry>;
+  return *kept;
+}
+
+Search::Search() {
+  std::lock_guard<std::mutex> g(kept_lock);
+  entries.swap(kept_entries());
+}
+
+Search::~Search() {
+  if (dir >= 0) ::close(dir);
+  entries.clear();
+  if (entries.capacity() > kKeptEntries) return;
+  std::lock_guard<std::mutex> g(kept_lock);
+  if (kept_entries().capacity() < entries.capacity()) kept_entries().swap(entries);
+}
 
 // The entry's status (its link's own when it dangles), by its name in the
 // open directory at. False when the entry is gone since it was listed.
-bool entry_status(int at, const char* name, Entry& e) {
+bool entry_status(int at, Entry& e) {
   constexpr unsigned kMask = STATX_BASIC_STATS | STATX_BTIME;
+  const char* name = e.name.c_str();
   struct statx sx;
   if (::statx(at, name, 0, kMask, &sx) != 0 && ::statx(at, name, AT_SYMLINK_NOFOLLOW, kMask, &sx) != 0)
     return false;
@@ -292,8 +330,9 @@ bool entry_status(int at, const char* name, Entry& e) {
   return true;
 }
 
-// Opens the search for a pattern. Returns null with the Win32 error set.
-std::unique_ptr<Search> open_search(const char* pattern) {
+// Opens the search for a pattern, a Win32 one (keeping the directory open)
+// or a C run-time one. Returns null with the Win32 error set.
+std::unique_ptr<Search> open_search(const char* pattern, bool win32) {
   std::string native;
   std::uint32_t error = 0;
   if (!to_native(pattern, native, &error)) {
@@ -314,28 +353,58 @@ std::unique_ptr<Search> open_search(const char* pattern) {
     SetLastError(e == ENOENT || e == ENOTDIR ? kErrorPathNotFound : posix::win32_error_from_native(e, &dir));
     return nullptr;
   }
-  // The matching names first, then their status in the order of their
-  // inodes, which lie in that order on the disk: a large directory is read
-  // (and deleted, by DELFILESQQ) in one sweep instead of by jumps in the
-  // order of the directory's hash.
-  std::vector<std::pair<ino_t, std::string>> found;
-  while (struct dirent* e = ::readdir(d.get()))
-    if (matches(wanted, e->d_name)) found.emplace_back(e->d_ino, e->d_name);
-  std::sort(found.begin(), found.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
   auto s = std::make_unique<Search>();
-  s->entries.reserve(found.size());
-  for (auto& [inode, name] : found) {
+  while (struct dirent* found = ::readdir(d.get())) {
+    if (!matches(wanted, found->d_name)) continue;
     Entry& e = s->entries.emplace_back();
-    e.name = std::move(name);
-    if (!entry_status(::dirfd(d.get()), e.name.c_str(), e)) s->entries.pop_back();
+    e.name = found->d_name;
+    e.inode = found->d_ino;
+    e.link_possible = found->d_type == DT_LNK || found->d_type == DT_UNKNOWN;
   }
+  std::sort(s->entries.begin(), s->entries.end(),
+            [](const Entry& a, const Entry& b) { return a.inode < b.inode; });
+  if (win32) {
+    s->dir = ::fcntl(::dirfd(d.get()), F_DUPFD_CLOEXEC, 0);
+    if (s->dir < 0) {
+      SetLastError(posix::win32_error_from_native(errno, &dir));
+      return nullptr;
+    }
+    s->prefix = slash == std::string::npos ? std::string() : dir;
+    return s;
+  }
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < s->entries.size(); ++k) {
+    if (!entry_status(::dirfd(d.get()), s->entries[k])) continue;  // gone since it was listed
+    if (kept != k) s->entries[kept] = std::move(s->entries[k]);
+    ++kept;
+  }
+  s->entries.resize(kept);
   return s;
 }
 
+// The entry of a Win32 search that this thread was given last, by its
+// absolute native name, when the listing showed it is no link: a
+// DeleteFileA of that name that follows at once takes its status from here
+// rather than read it again. The next step, closing the search or changing
+// attributes forgets it.
+struct JustFound {
+  std::string path;
+  std::uint32_t attributes = 0;
+  bool valid = false;
+};
+thread_local JustFound just_found;
+
 // The next matching entry. Null (last error 18) at the end of the list.
 const Entry* next_entry(Search& s) {
-  if (s.next < s.entries.size()) return &s.entries[s.next++];
+  if (s.dir >= 0) just_found.valid = false;
+  while (s.next < s.entries.size()) {
+    Entry& e = s.entries[s.next++];
+    if (s.dir < 0) return &e;
+    if (!entry_status(s.dir, e)) continue;  // gone since it was listed
+    just_found.valid = !e.link_possible && !s.prefix.empty() && s.prefix[0] == '/';
+    if (just_found.valid) just_found.path.assign(s.prefix).append(e.name), just_found.attributes = e.attributes;
+    return &e;
+  }
   SetLastError(kErrorNoMoreFiles);
   return nullptr;
 }
@@ -346,6 +415,13 @@ FILETIME filetime(const struct statx_timestamp& t) {
   return FILETIME{static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(v >> 32)};
 }
 
+// The entry's name into a field of n bytes with its zero, cut to fit.
+void copy_name(const std::string& name, char* field, std::size_t n) {
+  std::size_t k = name.size() < n ? name.size() : n - 1;
+  std::memcpy(field, name.data(), k);
+  field[k] = '\0';
+}
+
 void fill(const Entry& e, WIN32_FIND_DATAA* d) {
   std::memset(d, 0, sizeof *d);
   d->dwFileAttributes = e.attributes;
@@ -354,17 +430,16 @@ void fill(const Entry& e, WIN32_FIND_DATAA* d) {
   d->ftLastWriteTime = filetime(e.write);
   d->nFileSizeHigh = static_cast<std::uint32_t>(e.size >> 32);
   d->nFileSizeLow = static_cast<std::uint32_t>(e.size);
-  std::snprintf(d->cFileName, sizeof d->cFileName, "%s", e.name.c_str());
+  copy_name(e.name, d->cFileName, sizeof d->cFileName);
 }
 
 void fill(const Entry& e, _finddata_t* d) {
-  std::memset(d, 0, sizeof *d);
   d->attrib = e.attributes;
   d->time_create = e.create.tv_sec;
   d->time_access = e.access.tv_sec;
   d->time_write = e.write.tv_sec;
   d->size = e.size;
-  std::snprintf(d->name, sizeof d->name, "%s", e.name.c_str());
+  copy_name(e.name, d->name, sizeof d->name);
 }
 
 // The C run-time's searches, by handle (handle - 1 is the index).
@@ -503,10 +578,20 @@ bool DeleteFileA(const char* path) {
   std::string native;
   std::uint32_t error = 0;
   if (!to_native(path, native, &error)) return SetLastError(error), false;
-  struct stat st;
-  if (::lstat(native.c_str(), &st) != 0) return fail_win32(errno, native);
-  if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && read_only(st)))
-    return SetLastError(kErrorAccessDenied), false;
+  if (just_found.valid && native == just_found.path) {
+    // The entry a search has just read: a directory, or an ordinary file
+    // without write permission, is refused as its status said.
+    // (The archive bit marks an ordinary file.)
+    just_found.valid = false;
+    std::uint32_t a = just_found.attributes;
+    if ((a & kAttrDirectory) != 0 || ((a & kAttrArchive) != 0 && (a & kAttrReadOnly) != 0))
+      return SetLastError(kErrorAccessDenied), false;
+  } else {
+    struct stat st;
+    if (::lstat(native.c_str(), &st) != 0) return fail_win32(errno, native);
+    if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && read_only(st)))
+      return SetLastError(kErrorAccessDenied), false;
+  }
   if (::unlink(native.c_str()) != 0) return fail_win32(errno, native);
   return true;
 }
@@ -521,6 +606,7 @@ bool MoveFileA(const char* from, const char* to) {
 }
 
 bool SetFileAttributesA(const char* path, std::uint32_t attributes) {
+  just_found.valid = false;
   std::string native;
   std::uint32_t error = 0;
   if (!to_native(path, native, &error)) return SetLastError(error), false;
@@ -567,7 +653,7 @@ std::uint32_t SearchPathA(const char* path, const char* file, const char* extens
 }
 
 HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data) {
-  auto s = open_search(pattern);
+  auto s = open_search(pattern, true);
   if (!s) return INVALID_HANDLE_VALUE;
   const Entry* e = next_entry(*s);
   if (e == nullptr) {
@@ -588,6 +674,7 @@ bool FindNextFileA(HANDLE search, WIN32_FIND_DATAA* data) {
 
 bool FindClose(HANDLE search) {
   if (search == nullptr || search == INVALID_HANDLE_VALUE) return SetLastError(kErrorInvalidHandle), false;
+  just_found.valid = false;
   delete static_cast<Search*>(search);
   return true;
 }
@@ -595,7 +682,7 @@ bool FindClose(HANDLE search) {
 // ---- C run-time -------------------------------------------------------
 
 std::intptr_t _findfirst(const char* pattern, _finddata_t* data) {
-  auto s = open_search(pattern);
+  auto s = open_search(pattern, false);
   const Entry* e = s ? next_entry(*s) : nullptr;
   if (e == nullptr) {
     set_errno(errno_for_name_error(GetLastError()));
