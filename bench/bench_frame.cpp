@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "dravport.h"
+#include "frame/byte_search.h"
 #include "rt/rt.h"
 
 namespace {
@@ -40,5 +42,27 @@ void BM_GetargReference(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(out.size()));
 }
 BENCHMARK(BM_GetargReference)->Arg(16)->Arg(1 << 10)->Arg(1 << 20);
+
+// The backward scan behind LNBLNK in each block width the processor has,
+// against the widest, which the routines use: which width reads a text in
+// cache and one in memory fastest (a ratio below 1 is a narrower block that
+// would serve better).
+void BM_ScanBlockWidths(benchmark::State& state) {
+  const auto width = static_cast<std::size_t>(state.range(0));
+  const auto bytes = static_cast<std::size_t>(state.range(1));
+  if (width > dravport::widest_block()) {
+    state.SkipWithError("the processor has no blocks this wide");
+    return;
+  }
+  std::string s(bytes, ' ');
+  s[0] = 'x';
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  bench::compare(
+      state, bench::repeat_for(bytes),
+      [&] { benchmark::DoNotOptimize(dravport::scan_back_blocks(p, bytes, ' ', false, width)); },
+      [&] { benchmark::DoNotOptimize(dravport::scan_back_blocks(p, bytes, ' ', false, dravport::widest_block())); });
+  state.SetBytesProcessed(state.iterations() * bench::repeat_for(bytes) * static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_ScanBlockWidths)->ArgsProduct({{16, 32, 64}, {1 << 10, 1 << 20, 10 << 20}})->UseManualTime();
 
 }  // namespace

@@ -46,17 +46,48 @@ NOTES = {
     "FSEEK+FTELL": "floor: each routine first asks the run-time for the unit's descriptor (standard "
                    "output and error count positions from the file's start), four calls where the "
                    "compiler makes two",
-    "DELFILESQQ": "floor: each entry's attributes are read during the search (read-only, hidden and "
-                  "system files and directories are kept) and checked again by the deletion; the "
-                  "reference only unlinks names it already knows",
+    "DELFILESQQ": "each entry's status is read once, at its step of the search (read-only, hidden and "
+                  "system files and directories are kept), where the reference only unlinks names it "
+                  "already knows; the unlinks themselves take most of the time on both sides",
     "GETARG": "not a floor: about 2 ns a call more, two calls into the run-time layer for the argument "
               "count and vector; 1.14 to 1.22 over the runs on this shared machine",
-    "GETFILEINFOQQ walk": "not a floor: fixed work per call (the 273-byte record filled, the name "
-                          "blank-padded to 255 bytes) weighs most on a small directory held in cache; "
-                          "trial runs gave 1.5 to 1.9 at 1,000 entries, met at 10,000 and 100,000",
+    "GETFILEINFOQQ walk": "not a floor: a search lists every matching name and reads each status when "
+                          "it opens (it holds no descriptor between calls), then fills the 273-byte record "
+                          "per call; a list longer than 16,384 entries takes fresh pages from the system",
 }
 
 SIZES = {1 << 10: "1 KB", 1 << 20: "1 MB", 10 << 20: "10 MB"}
+
+# The bounds that must hold, each over the rows it names: (what is bound,
+# the table, routines, the inputs it applies to (None: every input), the
+# bound). The Fortran rows are named "ROUTINE" or "ROUTINE SIZE", the
+# in-process rows by routine and input.
+MUST_HOLD = [
+    ("LNBLNK and RINDEX against LEN_TRIM and INDEX(BACK=.TRUE.), at 1 MB and 10 MB", "fortran",
+     ("LNBLNK", "RINDEX"), ("1 MB", "10 MB"), 1.0),
+    ("FPUTC, FGETC and FSEEK+FTELL against the compiler's routines of the same names, on every kind "
+     "of unit measured", "fortran", ("FPUTC", "FGETC", "FSEEK+FTELL"), None, 1.2),
+    ("DELFILESQQ against an unlink loop, at 1,000, 10,000 and 100,000 files", "cpp",
+     ("DELFILESQQ",), None, 1.5),
+    ("GETFILEINFOQQ against a readdir + stat loop, at 1,000, 10,000 and 100,000 files", "cpp",
+     ("GETFILEINFOQQ walk",), None, 1.5),
+]
+
+
+def fortran_name(name):
+    """'LNBLNK 1 MB' -> ('LNBLNK', '1 MB'); 'FPUTC' -> ('FPUTC', '')."""
+    parts = name.split(" ", 1)
+    return parts[0], parts[1] if len(parts) > 1 else ""
+
+
+def fortran_bound(name):
+    """The bound a Fortran row must hold: the must-hold one that names it,
+    else the table's target of 1.2."""
+    routine, size = fortran_name(name)
+    for _, table, routines, inputs, bound in MUST_HOLD:
+        if table == "fortran" and routine in routines and (inputs is None or size in inputs):
+            return bound
+    return 1.2
 
 
 def load(name):
@@ -135,9 +166,30 @@ with open(os.path.join(work, "fortran.txt")) as f:
             continue
         name, reference, lib_ns, ref_ns, ratio, _ = fields
         ratio = float(ratio)
-        v = verdict(ratio, 1.2, True)
+        bound = fortran_bound(name)
+        v = verdict(ratio, bound, True)
         fortran_rows.append((name, reference, float(lib_ns), float(ref_ns), ratio, v,
-                             NOTES.get(name, "") if v != "met" else ""))
+                             NOTES.get(name, NOTES.get(fortran_name(name)[0], "")) if v != "met" else "",
+                             bound))
+
+# Each bound that must hold, over the rows it names: pass when every one of
+# them is within it, with the worst ratio; a miss names the rows over it.
+must_hold = []
+for what, table, routines, inputs, bound in MUST_HOLD:
+    if table == "fortran":
+        bound_rows = [(name, r[4]) for r in fortran_rows for name in [r[0]]
+                      if fortran_name(name)[0] in routines
+                      and (inputs is None or fortran_name(name)[1] in inputs)]
+    else:
+        bound_rows = [(f"{r[0]}, {r[2]}", r[5]) for r in rows
+                      if r[0] in routines and (inputs is None or r[2] in inputs)]
+    if not bound_rows:
+        must_hold.append((what, bound, "not measured", ""))
+        continue
+    worst = max(ratio for _, ratio in bound_rows)
+    over = [f"{name} {ratio:.2f}" for name, ratio in bound_rows if ratio > bound]
+    must_hold.append((what, bound, "**miss**" if over else "pass",
+                      "; ".join(over) if over else f"worst {worst:.2f} over {len(bound_rows)} rows"))
 
 ctx = contexts[0]
 lines = [
@@ -157,18 +209,33 @@ lines = [
     "missed; the \"Why\" column gives the cause: a floor where the reference does less work than the "
     "routine must, otherwise what the time goes on.",
     "",
+    "## Must hold",
+    "",
+    "Each bound on this library's time over its reference's, over every row it names below.",
+    "",
+    "| Bound | At most | | Rows |",
+    "|---|---:|---|---|",
+]
+for what, bound, outcome, detail in must_hold:
+    lines.append(f"| {what} | {bound} | {outcome} | {detail} |")
+lines += [
+    "",
     "## Against the compiler's own routines",
     "",
     "A Fortran program (`bench/fortran/pairs.f90`) calls each routine in a loop through the",
     "module, and the compiler's routine of the same name in a unit that does not use the",
     "module, alternately, 41 rounds each; times are the medians per call, the ratio the",
-    "median of the rounds' ratios. Target: at most 1.2.",
+    "median of the rounds' ratios. LNBLNK and RINDEX scan a text of the size named, whose",
+    "only word is at its front, and a byte of it is stored before each call on both sides,",
+    "so that neither compiler moves the scan out of its loop. Target: at most 1.2, or the",
+    "bound that must hold.",
     "",
-    "| Routine | Compiler's routine | This library | Compiler | Ratio | Target 1.2 | Why |",
-    "|---|---|---:|---:|---:|---|---|",
+    "| Routine | Compiler's routine | This library | Compiler | Ratio | Target | | Why |",
+    "|---|---|---:|---:|---:|---:|---|---|",
 ]
-for name, reference, lib_ns, ref_ns, ratio, v, note in fortran_rows:
-    lines.append(f"| {name} | {reference} | {fmt_ns(lib_ns)} | {fmt_ns(ref_ns)} | {ratio:.2f} | {v} | {note} |")
+for name, reference, lib_ns, ref_ns, ratio, v, note, bound in fortran_rows:
+    lines.append(f"| {name} | {reference} | {fmt_ns(lib_ns)} | {fmt_ns(ref_ns)} | {ratio:.2f} | {bound} | {v} | "
+                 f"{note} |")
 lines += [
     "",
     "## Against the floor of the work",
@@ -221,9 +288,7 @@ with open(os.path.join(out_dir, "benchmarks.md"), "w") as f:
 # linear growth.
 # The plain references drawn beside the routines, dashed.
 REFERENCE_LINES = {"LNBLNK": "memrchr", "CVMGP (8-byte elements)": "memcpy",
-                   "GETARG": "not a floor: about 2 ns a call more, two calls into the run-time layer for the argument "
-              "count and vector; 1.14 to 1.22 over the runs on this shared machine",
-    "GETFILEINFOQQ walk": "readdir + stat loop", "DELFILESQQ": "unlink loop"}
+                   "GETFILEINFOQQ walk": "readdir + stat loop", "DELFILESQQ": "unlink loop"}
 bytes_series, dir_series = [], []
 for i, (routine, points) in enumerate(scaling.items()):
     data = os.path.join(work, f"series{i}.dat")

@@ -4,8 +4,8 @@
 ! first alternating; the result is the median time per call on each side
 ! and the median of the rounds' ratios (library / compiler), which two loops
 ! close in time give even on a busy machine. One line per case, fields split by
-! '|': name, the compiler's routine, library ns, compiler ns, ratio, calls
-! per loop. The first argument is the text GETARG fetches; the program works
+! '|': name (with the text's size for the long-text scans), the compiler's
+! routine, library ns, compiler ns, ratio, calls per loop. The first argument is the text GETARG fetches; the program works
 ! in files of the current directory.
 program pairs
   implicit none
@@ -19,15 +19,35 @@ program pairs
       'IRAND', 'RAND', 'LEN_TRIM', 'INDEX(BACK=.TRUE.)', 'FGETC', 'FPUTC', 'FSEEK+FTELL', &
       'GETARG', 'ETIME', 'DTIME', 'FDATE', 'CTIME', 'LTIME', 'SECNDS', 'STAT', 'FSTAT', &
       'ACCESS', 'GETENV', 'GETCWD', 'HOSTNM']
-  real(8) :: library(rounds), compiler(rounds)
   integer(8) :: sink
-  integer(4) :: id, k, r
+  integer(4) :: id, s
 
   line = 'needle' // repeat('x', 60)
   word = 'needle'
+  scanned = word
   call make_files()
   sink = 0
   do id = 1, case_count
+    if (id == case_lnblnk .or. id == case_rindex) then
+      ! The long-text scans at each size, the size after the name.
+      do s = 1, size(scanned_sizes)
+        scanned_len = scanned_sizes(s)
+        call run_case(id, trim(names(id)) // ' ' // size_name(scanned_len))
+      end do
+    else
+      call run_case(id, trim(names(id)))
+    end if
+  end do
+  if (sink == 42) write(*, *) sink
+
+contains
+
+  ! Times one case in rounds and writes its line.
+  subroutine run_case(id, name)
+    integer(4), intent(in) :: id
+    character(len=*), intent(in) :: name
+    real(8) :: library(rounds), compiler(rounds)
+    integer(4) :: k, r
     k = calibrate(id)
     do r = 1, rounds
       if (mod(r, 2) == 1) then
@@ -38,12 +58,22 @@ program pairs
         library(r) = per_call(.true., id, k)
       end if
     end do
-    write(*, '(a,"|",a,"|",f0.1,"|",f0.1,"|",f0.3,"|",i0)') trim(names(id)), trim(references(id)), &
+    write(*, '(a,"|",a,"|",f0.1,"|",f0.1,"|",f0.3,"|",i0)') name, trim(references(id)), &
         median(library), median(compiler), median(library / compiler), k
-  end do
-  if (sink == 42) write(*, *) sink
+  end subroutine run_case
 
-contains
+  ! '1 KB', '1 MB', '10 MB': a size in bytes as the report names it.
+  function size_name(bytes) result(name)
+    integer(4), intent(in) :: bytes
+    character(len=:), allocatable :: name
+    character(len=12) :: digits
+    if (bytes >= 1048576) then
+      write(digits, '(i0," MB")') bytes / 1048576
+    else
+      write(digits, '(i0," KB")') bytes / 1024
+    end if
+    name = trim(digits)
+  end function size_name
 
 
   subroutine make_files()

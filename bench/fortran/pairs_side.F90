@@ -42,18 +42,20 @@ subroutine SIDE_CASE(id, k, sink)
     sink = sink + int(x, 8)
   case (case_lnblnk)
     do i = 1, k
+      scanned(7:7) = achar(32 + iand(i, 1))
 #ifdef LIBRARY_SIDE
-      sink = sink + lnblnk(line)
+      sink = sink + lnblnk(scanned(1:scanned_len))
 #else
-      sink = sink + len_trim(line)
+      sink = sink + len_trim(scanned(1:scanned_len))
 #endif
     end do
   case (case_rindex)
     do i = 1, k
+      scanned(7:7) = achar(32 + iand(i, 1))
 #ifdef LIBRARY_SIDE
-      sink = sink + rindex(line, word)
+      sink = sink + rindex(scanned(1:scanned_len), word)
 #else
-      sink = sink + index(line, word, back=.true.)
+      sink = sink + index(scanned(1:scanned_len), word, back=.true.)
 #endif
     end do
   case (case_fgetc)

@@ -35,12 +35,13 @@ std::int32_t file_info_step(const char* files_arg, charlen len, file_info* buffe
     plat::set_errno(plat::kEINVAL);
     return 0;
   }
-  files::CharBlock copy = files::allocate_zeroed(len + 1);
-  if (copy == nullptr) return 0;
-  if (len && files_arg) std::memcpy(copy.get(), files_arg, len);
-  plat::_finddata_t found{};
+  plat::_finddata_t found;
   std::int64_t h = *handle;
   if (h == kStart) {
+    // The pattern is read at the first call only.
+    files::CharBlock copy = files::allocate_zeroed(len + 1);
+    if (copy == nullptr) return 0;
+    if (len && files_arg) std::memcpy(copy.get(), files_arg, len);
     std::intptr_t started = plat::_findfirst(copy.get(), &found);
     h = started == -1 ? kNoStart : started;
   } else if (plat::_findnext(static_cast<std::intptr_t>(h), &found) != 0) {

@@ -41,9 +41,9 @@ std::size_t scan_back_long(const unsigned char* s, std::size_t n, unsigned char 
 
 // One block width only: the chunk loops take whatever width the processor's
 // vector unit has.
-bool wide_blocks_available() { return false; }
+std::size_t widest_block() { return kChunk; }
 
-std::size_t scan_back_blocks(const unsigned char* s, std::size_t n, unsigned char c, bool equal, bool) {
+std::size_t scan_back_blocks(const unsigned char* s, std::size_t n, unsigned char c, bool equal, std::size_t) {
   return scan_back_long(s, n, c, equal);
 }
 

@@ -1,7 +1,9 @@
 // The backward byte scan over long texts on x86 processors: blocks of 16
-// bytes, and of 32 where the processor has the wider vector instructions.
+// bytes where the processor has SSE2 (every 64-bit one), of 32 and 64 where
+// it has the wider vector instructions; the widest is chosen once.
+#include <immintrin.h>
+
 #include <cstdint>
-#include <cstring>
 
 #include "frame/byte_scan.h"
 #include "frame/byte_search.h"
@@ -11,107 +13,146 @@ namespace dravport {
 namespace {
 
 // Wide blocks never cross a call here (everything that handles them is
-// inlined): the warning about how calls would return them does not apply.
-// They go in by reference, for which no compiler has a note to give.
+// inlined into the entries below): the warning about how calls would pass
+// them does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
-#define DRAVPORT_INLINE inline __attribute__((always_inline))
 
-// Blocks of 16 bytes, and of 32 where the processor has the wider vector
-// instructions; comparing two blocks gives a mask with each byte all ones
-// where the comparison holds.
-typedef unsigned char Block16 __attribute__((vector_size(16)));
-typedef unsigned char Block32 __attribute__((vector_size(32)));
-
-template <typename Block>
-DRAVPORT_INLINE Block load(const unsigned char* p) {
-  Block b;
-  std::memcpy(&b, p, sizeof b);
-  return b;
-}
-
-template <typename Mask>
-DRAVPORT_INLINE bool any(const Mask& m) {
-  std::uint64_t part[sizeof(Mask) / 8];
-  std::memcpy(part, &m, sizeof part);
-  std::uint64_t all = 0;
-  for (std::uint64_t p : part) all |= p;
-  return all != 0;
-}
-
-// The index + 1 of the last nonzero byte of a block's hits, 0 when none
-// (bytes in memory order, least significant first).
-template <typename Mask>
-DRAVPORT_INLINE std::size_t last_hit(const Mask& m) {
-  std::uint64_t part[sizeof(Mask) / 8];
-  std::memcpy(part, &m, sizeof part);
-  for (std::size_t k = sizeof part / 8; k-- > 0;)
-    if (part[k] != 0) return k * 8 + static_cast<std::size_t>(63 - __builtin_clzll(part[k])) / 8 + 1;
-  return 0;
-}
-
-template <typename Block>
-DRAVPORT_INLINE Block splat(unsigned char c) {
-  Block b;
-  for (std::size_t k = 0; k < sizeof b; ++k) b[k] = c;
-  return b;
-}
-
-// A block's hits: bytes equal to the pattern's, or bytes that differ from
-// it (nonzero after xor).
-template <bool Equal, typename Block>
-DRAVPORT_INLINE auto hits(const Block& pattern, const Block& b) {
-  if constexpr (Equal)
-    return b == pattern;
-  else
-    return b ^ pattern;
-}
-
-// Scans s[0, n) from the end for the last byte that is (Equal) or is not
-// (!Equal) the byte c: four blocks at a time, then one, then byte by byte.
-// Returns the byte's index + 1, or 0.
-template <typename Block, bool Equal>
-DRAVPORT_INLINE std::size_t scan_back(const unsigned char* s, std::size_t n, unsigned char c) {
-  constexpr std::size_t W = sizeof(Block);
-  const Block pattern = splat<Block>(c);
-  std::size_t i = n;
-  // The last block as it lies, then blocks that start on a multiple of W
-  // (a block that straddles two cache lines costs twice).
-  if (i >= W) {
-    if (std::size_t h = last_hit(hits<Equal>(pattern, load<Block>(s + i - W)))) return i - W + h;
-    i -= reinterpret_cast<std::uintptr_t>(s + i) % W;
+// One block width: the pattern byte in every lane, and for the block at p
+// the lanes equal to it (same), combined lane by lane (both, either), and
+// as one bit per byte, byte k at bit k (bits). Each function carries the
+// instructions it needs; the scan that uses them is inlined whole into an
+// entry of the same instructions (flatten below), so no call separates them.
+struct Blocks16 {
+  static constexpr std::size_t W = 16;
+  using Lanes = __m128i;
+  __attribute__((target("sse2"))) static Lanes splat(unsigned char c) { return _mm_set1_epi8(static_cast<char>(c)); }
+  __attribute__((target("sse2"))) static Lanes same(Lanes pattern, const unsigned char* p) {
+    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), pattern);
   }
+  __attribute__((target("sse2"))) static Lanes both(Lanes a, Lanes b) { return _mm_and_si128(a, b); }
+  __attribute__((target("sse2"))) static Lanes either(Lanes a, Lanes b) { return _mm_or_si128(a, b); }
+  __attribute__((target("sse2"))) static std::uint64_t bits(Lanes m) {
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(m));
+  }
+};
+
+struct Blocks32 {
+  static constexpr std::size_t W = 32;
+  using Lanes = __m256i;
+  __attribute__((target("avx2"))) static Lanes splat(unsigned char c) { return _mm256_set1_epi8(static_cast<char>(c)); }
+  __attribute__((target("avx2"))) static Lanes same(Lanes pattern, const unsigned char* p) {
+    return _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), pattern);
+  }
+  __attribute__((target("avx2"))) static Lanes both(Lanes a, Lanes b) { return _mm256_and_si256(a, b); }
+  __attribute__((target("avx2"))) static Lanes either(Lanes a, Lanes b) { return _mm256_or_si256(a, b); }
+  __attribute__((target("avx2"))) static std::uint64_t bits(Lanes m) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(m));
+  }
+};
+
+// Comparisons give masks in their own registers here, one bit per byte.
+struct Blocks64 {
+  static constexpr std::size_t W = 64;
+  using Lanes = std::uint64_t;
+  __attribute__((target("avx512bw"))) static __m512i splat(unsigned char c) {
+    return _mm512_set1_epi8(static_cast<char>(c));
+  }
+  __attribute__((target("avx512bw"))) static Lanes same(__m512i pattern, const unsigned char* p) {
+    return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p), pattern);
+  }
+  static Lanes both(Lanes a, Lanes b) { return a & b; }
+  static Lanes either(Lanes a, Lanes b) { return a | b; }
+  static std::uint64_t bits(Lanes m) { return m; }
+};
+
+// The index + 1 of the highest set bit of a nonzero mask.
+inline std::size_t top(std::uint64_t m) { return static_cast<std::size_t>(64 - __builtin_clzll(m)); }
+
+// The bits of the block at p for the bytes that are (Equal) or are not
+// (!Equal) the pattern's.
+template <class B, bool Equal, class Pattern>
+inline std::uint64_t hits(const Pattern& pattern, const unsigned char* p) {
+  constexpr std::uint64_t kAll = B::W == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << B::W) - 1;
+  std::uint64_t m = B::bits(B::same(pattern, p));
+  return Equal ? m : ~m & kAll;
+}
+
+// Scans s[0, n) (n >= W) from the end for the last byte that is (Equal) or
+// is not (!Equal) the byte c: the last block as it lies, then four blocks
+// at a time from a multiple of W (a block that straddles two cache lines
+// costs twice), then one, then the bytes before the first whole block.
+// Returns the byte's index + 1, or 0.
+template <class B, bool Equal>
+inline std::size_t scan_back(const unsigned char* s, std::size_t n, unsigned char c) {
+  constexpr std::size_t W = B::W;
+  constexpr std::uint64_t kAll = W == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << W) - 1;
+  const auto pattern = B::splat(c);
+  std::size_t i = n;
+  if (std::uint64_t h = hits<B, Equal>(pattern, s + i - W)) return i - W + top(h);
+  i -= reinterpret_cast<std::uintptr_t>(s + i) % W;
   while (i >= 4 * W) {
-    const unsigned char* b = s + i - 4 * W;
-    if (any(hits<Equal>(pattern, load<Block>(b)) | hits<Equal>(pattern, load<Block>(b + W)) |
-            hits<Equal>(pattern, load<Block>(b + 2 * W)) | hits<Equal>(pattern, load<Block>(b + 3 * W))))
-      break;
+    const unsigned char* p = s + i - 4 * W;
+    auto a = B::same(pattern, p), b = B::same(pattern, p + W);
+    auto x = B::same(pattern, p + 2 * W), y = B::same(pattern, p + 3 * W);
+    // Any byte equal (Equal), or not every byte equal (!Equal).
+    bool found = Equal ? B::bits(B::either(B::either(a, b), B::either(x, y))) != 0
+                       : B::bits(B::both(B::both(a, b), B::both(x, y))) != kAll;
+    if (found) break;
     i -= 4 * W;
   }
   for (; i >= W; i -= W)
-    if (std::size_t h = last_hit(hits<Equal>(pattern, load<Block>(s + i - W)))) return i - W + h;
+    if (std::uint64_t h = hits<B, Equal>(pattern, s + i - W)) return i - W + top(h);
   return scan_bytes<Equal>(s, i, c);
 }
 
-__attribute__((target("avx2"))) std::size_t scan_back_wide(const unsigned char* s, std::size_t n, unsigned char c,
-                                                            bool equal) {
-  return equal ? scan_back<Block32, true>(s, n, c) : scan_back<Block32, false>(s, n, c);
+__attribute__((target("sse2"), flatten)) std::size_t scan_back_16(const unsigned char* s, std::size_t n,
+                                                                   unsigned char c, bool equal) {
+  return equal ? scan_back<Blocks16, true>(s, n, c) : scan_back<Blocks16, false>(s, n, c);
 }
 
-std::size_t scan_back_narrow(const unsigned char* s, std::size_t n, unsigned char c, bool equal) {
-  return equal ? scan_back<Block16, true>(s, n, c) : scan_back<Block16, false>(s, n, c);
+__attribute__((target("avx2"), flatten)) std::size_t scan_back_32(const unsigned char* s, std::size_t n,
+                                                                   unsigned char c, bool equal) {
+  return equal ? scan_back<Blocks32, true>(s, n, c) : scan_back<Blocks32, false>(s, n, c);
+}
+
+__attribute__((target("avx512bw"), flatten)) std::size_t scan_back_64(const unsigned char* s, std::size_t n,
+                                                                       unsigned char c, bool equal) {
+  return equal ? scan_back<Blocks64, true>(s, n, c) : scan_back<Blocks64, false>(s, n, c);
+}
+
+using Scan = std::size_t (*)(const unsigned char*, std::size_t, unsigned char, bool);
+
+// The scan in blocks of width bytes; null for a width the processor lacks.
+Scan scan_of_width(std::size_t width) {
+  __builtin_cpu_init();
+  switch (width) {
+    case 16:
+      return __builtin_cpu_supports("sse2") ? scan_back_16 : nullptr;
+    case 32:
+      return __builtin_cpu_supports("avx2") ? scan_back_32 : nullptr;
+    case 64:
+      return __builtin_cpu_supports("avx512bw") ? scan_back_64 : nullptr;
+    default:
+      return nullptr;
+  }
 }
 
 }  // namespace
 
-std::size_t scan_back_long(const unsigned char* s, std::size_t n, unsigned char c, bool equal) {
-  static const bool wide = wide_blocks_available();
-  return wide ? scan_back_wide(s, n, c, equal) : scan_back_narrow(s, n, c, equal);
+std::size_t widest_block() {
+  for (std::size_t width = 64; width >= 16; width /= 2)
+    if (scan_of_width(width) != nullptr) return width;
+  return 0;
 }
 
-bool wide_blocks_available() { return __builtin_cpu_supports("avx2"); }
+std::size_t scan_back_long(const unsigned char* s, std::size_t n, unsigned char c, bool equal) {
+  static const Scan scan = scan_of_width(widest_block());
+  return scan != nullptr ? scan(s, n, c, equal) : scan_back_words(s, n, c, equal);
+}
 
-std::size_t scan_back_blocks(const unsigned char* s, std::size_t n, unsigned char c, bool equal, bool wide) {
-  return wide ? scan_back_wide(s, n, c, equal) : scan_back_narrow(s, n, c, equal);
+std::size_t scan_back_blocks(const unsigned char* s, std::size_t n, unsigned char c, bool equal, std::size_t width) {
+  Scan scan = n >= width ? scan_of_width(width) : nullptr;
+  return scan != nullptr ? scan(s, n, c, equal) : scan_back_words(s, n, c, equal);
 }
 
 }  // namespace dravport

@@ -17,12 +17,13 @@ std::size_t last_nonblank(const unsigned char* s, std::size_t n);
 std::size_t first_occurrence(const unsigned char* s, std::size_t n, const unsigned char* sub, std::size_t m);
 std::size_t last_occurrence(const unsigned char* s, std::size_t n, const unsigned char* sub, std::size_t m);
 
-// The backward scan behind them, with the block width chosen by the caller:
-// the index + 1 of the last byte of s[0, n) that is (equal) or is not
-// (!equal) c, 0 when none. wide (32-byte blocks) needs a processor with the
-// wider vector instructions (wide_blocks_available()); the narrow blocks
-// serve everywhere. For tests of both widths.
-std::size_t scan_back_blocks(const unsigned char* s, std::size_t n, unsigned char c, bool equal, bool wide);
-bool wide_blocks_available();
+// The backward scan behind them in blocks of width bytes (16, 32 or 64, at
+// most widest_block()): the index + 1 of the last byte of s[0, n) that is
+// (equal) or is not (!equal) c, 0 when none. For tests of every width the
+// processor has; the routines take the widest.
+std::size_t scan_back_blocks(const unsigned char* s, std::size_t n, unsigned char c, bool equal, std::size_t width);
+// The widest block the processor's vector instructions take, 0 when it has
+// none that the scans use.
+std::size_t widest_block();
 
 }  // namespace dravport

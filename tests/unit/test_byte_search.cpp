@@ -64,23 +64,24 @@ TEST(ByteSearch, LastNonblankAtEveryLengthAndAlignment) {
   }
 }
 
-// Both block widths, whichever the processor would choose, at every
-// alignment and with the hit in each part of a block.
-TEST(ByteSearch, BlockScansOfBothWidths) {
-  std::vector<bool> widths = {false};
-  if (dravport::wide_blocks_available()) widths.push_back(true);
-  std::string storage(700, 'a');
-  for (bool wide : widths) {
-    for (std::size_t offset = 0; offset < 33; offset += 4) {
-      for (std::size_t n : {0u, 7u, 16u, 32u, 100u, 128u, 129u, 300u, 640u}) {
+// Every block width the processor has, whichever it would choose, at every
+// alignment and with the hit in each part of a block and of the four blocks
+// the scan reads at a time.
+TEST(ByteSearch, BlockScansOfEveryWidth) {
+  std::vector<std::size_t> widths;
+  for (std::size_t width = dravport::widest_block(); width >= 16; width /= 2) widths.push_back(width);
+  std::string storage(1400, 'a');
+  for (std::size_t width : widths) {
+    for (std::size_t offset = 0; offset < 65; offset += 4) {
+      for (std::size_t n : {0u, 7u, 16u, 32u, 64u, 100u, 128u, 129u, 256u, 300u, 640u, 1300u}) {
         for (std::size_t hit = 0; hit <= n; hit += n / 7 + 1) {
           std::string s(n, ' ');
           if (hit < n) s[hit] = 'x';
           std::memcpy(storage.data() + offset, s.data(), n);
           const unsigned char* p = bytes(storage) + offset;
           std::size_t expect = hit < n ? hit + 1 : 0;
-          ASSERT_EQ(dravport::scan_back_blocks(p, n, 'x', true, wide), expect) << wide << " " << offset << " " << n;
-          ASSERT_EQ(dravport::scan_back_blocks(p, n, ' ', false, wide), expect) << wide << " " << offset << " " << n;
+          ASSERT_EQ(dravport::scan_back_blocks(p, n, 'x', true, width), expect) << width << " " << offset << " " << n;
+          ASSERT_EQ(dravport::scan_back_blocks(p, n, ' ', false, width), expect) << width << " " << offset << " " << n;
         }
       }
     }

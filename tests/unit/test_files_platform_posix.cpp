@@ -2,6 +2,7 @@
 // the Win32 error codes, the search and the no-replace rename.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -217,4 +218,67 @@ TEST(PlatformRename, FallbackWithoutTheKernelsNoReplaceNeverReplacesEither) {
   EXPECT_EQ(contents_of(t.path("moved/inside")), "i");
   EXPECT_FALSE(t.exists("a"));
   EXPECT_FALSE(t.exists("dir"));
+}
+
+// DeleteFileA of the entry a search has just given takes the status the
+// search read for it; anything that may have changed it since (a later
+// step, closing the search, SetFileAttributesA) makes DeleteFileA read it
+// again. A link is deleted itself, whatever it points to.
+TEST(PlatformSearch, DeletingAFoundEntryGoesByItsStatusAsItIsThen) {
+  enum class Between { nothing, close_then_chmod, set_attributes, next_step_then_chmod };
+  struct Case {
+    const char* what;
+    Between between;
+    bool deleted;
+  };
+  const Case cases[] = {
+      {"file", Between::nothing, true},
+      {"read-only file", Between::nothing, false},
+      {"directory", Between::nothing, false},
+      {"link to a read-only file", Between::nothing, true},
+      {"file", Between::close_then_chmod, false},
+      {"file", Between::set_attributes, false},
+      {"file", Between::next_step_then_chmod, false},
+  };
+  for (const Case& c : cases) {
+    TempTree t;
+    std::string kind = c.what;
+    std::string target = t.path("a.dat");
+    if (kind == "directory") {
+      t.dir("a.dat");
+    } else if (kind == "link to a read-only file") {
+      t.file("other/ro.txt");
+      t.read_only("other/ro.txt");
+      ASSERT_EQ(::symlink(t.path("other/ro.txt").c_str(), target.c_str()), 0);
+    } else {
+      t.file("a.dat");
+      if (kind == "read-only file") t.read_only("a.dat");
+    }
+    t.file("b.dat");
+    std::string pattern = t.path("a.dat");
+    if (c.between == Between::next_step_then_chmod) pattern = t.path("*.dat");
+    plat::WIN32_FIND_DATAA d;
+    plat::HANDLE h = plat::FindFirstFileA(pattern.c_str(), &d);
+    ASSERT_NE(h, plat::INVALID_HANDLE_VALUE) << c.what;
+    if (c.between == Between::next_step_then_chmod && std::string(d.cFileName) != "a.dat") {
+      // a.dat came second: take it, then step past it to b.dat's end.
+      ASSERT_TRUE(plat::FindNextFileA(h, &d));
+      ASSERT_STREQ(d.cFileName, "a.dat");
+      EXPECT_FALSE(plat::FindNextFileA(h, &d));
+    } else if (c.between == Between::next_step_then_chmod) {
+      ASSERT_TRUE(plat::FindNextFileA(h, &d));
+    }
+    if (c.between == Between::close_then_chmod) EXPECT_TRUE(plat::FindClose(h));
+    if (c.between == Between::close_then_chmod || c.between == Between::next_step_then_chmod)
+      ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    if (c.between == Between::set_attributes)
+      ASSERT_TRUE(plat::SetFileAttributesA(target.c_str(), plat::kAttrReadOnly));
+    plat::SetLastError(0);
+    EXPECT_EQ(plat::DeleteFileA(target.c_str()), c.deleted) << c.what;
+    if (!c.deleted) EXPECT_EQ(plat::GetLastError(), 5u) << c.what;
+    struct stat st;
+    EXPECT_EQ(::lstat(target.c_str(), &st) != 0, c.deleted) << c.what;
+    if (kind == "link to a read-only file") EXPECT_TRUE(t.exists("other/ro.txt"));
+    if (c.between != Between::close_then_chmod) EXPECT_TRUE(plat::FindClose(h));
+  }
 }

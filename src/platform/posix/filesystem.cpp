@@ -6,6 +6,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -255,23 +256,83 @@ bool matches(const std::string& pattern, const char* name) {
 
 struct Entry {
   std::string name;
+  ino_t inode = 0;
+  bool link_possible = true;  // not known from the listing to be other than a link
   std::uint32_t attributes = 0;
   struct statx_timestamp create {}, access{}, write{};
   std::uint64_t size = 0;
 };
 
-// A directory search: the names that matched when it was opened, read at
-// once so that the directory's descriptor is closed before the search
-// returns. A search its caller never finishes then holds memory only, not
-// one of the process's descriptors.
+// A directory search: the entries that matched when it was opened, in the
+// order of their inodes, which lie in that order on the disk (a large
+// directory is read, and deleted by DELFILESQQ, in one sweep instead of by
+// jumps in the order of the directory's hash). The C run-time's searches
+// read every entry's status at once and close the directory before they
+// return: a search its caller never finishes holds memory only, not one of
+// the process's descriptors. The Win32 searches, which their callers close,
+// keep the directory open and read each entry's status as they reach it.
 struct Search {
-  std::string dir;                 // absolute, ending in '/'
-  std::vector<std::string> names;  // the matching names, in directory order
+  std::vector<Entry> entries;
   std::size_t next = 0;
+  int dir = -1;        // the directory, while a Win32 search is open
+  std::string prefix;  // its native name as the pattern gave it, ending in '/', for a Win32 search
+  Search();
+  Search(const Search&) = delete;
+  Search& operator=(const Search&) = delete;
+  ~Search();
 };
 
-// Opens the search for a pattern. Returns null with the Win32 error set.
-std::unique_ptr<Search> open_search(const char* pattern) {
+// The list's storage of the last search closed, when it holds at most
+// kKeptEntries entries, kept for the next search: the next list then takes
+// no fresh pages from the system, each of which costs a fault at its first
+// touch, more than reading an entry's status. Never destroyed, so that
+// searches closed at the program's end still find it.
+constexpr std::size_t kKeptEntries = 16384;
+std::mutex kept_lock;
+std::vector<Entry>& kept_entries() {
+  static auto* kept = new std::vector<Entry>;
+  return *kept;
+}
+
+Search::Search() {
+  std::lock_guard<std::mutex> g(kept_lock);
+  entries.swap(kept_entries());
+}
+
+Search::~Search() {
+  if (dir >= 0) ::close(dir);
+  entries.clear();
+  if (entries.capacity() > kKeptEntries) return;
+  std::lock_guard<std::mutex> g(kept_lock);
+  if (kept_entries().capacity() < entries.capacity()) kept_entries().swap(entries);
+}
+
+// The entry's status (its link's own when it dangles), by its name in the
+// open directory at. False when the entry is gone since it was listed.
+bool entry_status(int at, Entry& e) {
+  constexpr unsigned kMask = STATX_BASIC_STATS | STATX_BTIME;
+  const char* name = e.name.c_str();
+  struct statx sx;
+  if (::statx(at, name, 0, kMask, &sx) != 0 && ::statx(at, name, AT_SYMLINK_NOFOLLOW, kMask, &sx) != 0)
+    return false;
+  e.attributes = 0;
+  bool dots = e.name == "." || e.name == "..";
+  if (S_ISDIR(sx.stx_mode)) e.attributes |= kAttrDirectory;
+  // An ordinary file has the archive bit from the moment it is written, as
+  // it does on Windows (programs take a nonzero result for an entry).
+  if (S_ISREG(sx.stx_mode)) e.attributes |= kAttrArchive;
+  if ((sx.stx_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) e.attributes |= kAttrReadOnly;
+  if (e.name[0] == '.' && !dots) e.attributes |= kAttrHidden;
+  e.create = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_ctime;
+  e.access = sx.stx_atime;
+  e.write = sx.stx_mtime;
+  e.size = sx.stx_size;
+  return true;
+}
+
+// Opens the search for a pattern, a Win32 one (keeping the directory open)
+// or a C run-time one. Returns null with the Win32 error set.
+std::unique_ptr<Search> open_search(const char* pattern, bool win32) {
   std::string native;
   std::uint32_t error = 0;
   if (!to_native(pattern, native, &error)) {
@@ -293,90 +354,72 @@ std::unique_ptr<Search> open_search(const char* pattern) {
     return nullptr;
   }
   auto s = std::make_unique<Search>();
-  // Later steps find the entries by absolute name, whatever the current
-  // directory is by then.
-  if (dir[0] != '/') {
-    std::string cwd = current_directory();
-    if (cwd.empty()) {
-      SetLastError(kErrorPathNotFound);
+  while (struct dirent* found = ::readdir(d.get())) {
+    if (!matches(wanted, found->d_name)) continue;
+    Entry& e = s->entries.emplace_back();
+    e.name = found->d_name;
+    e.inode = found->d_ino;
+    e.link_possible = found->d_type == DT_LNK || found->d_type == DT_UNKNOWN;
+  }
+  std::sort(s->entries.begin(), s->entries.end(),
+            [](const Entry& a, const Entry& b) { return a.inode < b.inode; });
+  if (win32) {
+    s->dir = ::fcntl(::dirfd(d.get()), F_DUPFD_CLOEXEC, 0);
+    if (s->dir < 0) {
+      SetLastError(posix::win32_error_from_native(errno, &dir));
       return nullptr;
     }
-    dir = join(cwd, dir);
+    s->prefix = slash == std::string::npos ? std::string() : dir;
+    return s;
   }
-  s->dir = dir;
-  while (struct dirent* e = ::readdir(d.get()))
-    if (matches(wanted, e->d_name)) s->names.emplace_back(e->d_name);
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < s->entries.size(); ++k) {
+    if (!entry_status(::dirfd(d.get()), s->entries[k])) continue;  // gone since it was listed
+    if (kept != k) s->entries[kept] = std::move(s->entries[k]);
+    ++kept;
+  }
+  s->entries.resize(kept);
   return s;
 }
 
-// A descriptor (O_PATH) on the directory at an absolute path of any
-// length, opened a piece shorter than PATH_MAX at a time; -1 on failure.
-int open_directory(const std::string& dir) {
-  constexpr int kFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
-  if (dir.size() < PATH_MAX) return ::open(dir.c_str(), kFlags);
-  int fd = ::open("/", kFlags);
-  std::size_t pos = 1;
-  while (fd >= 0 && pos < dir.size()) {
-    std::size_t end = dir.size();
-    if (end - pos >= PATH_MAX) {
-      end = dir.rfind('/', pos + PATH_MAX - 1);
-      if (end == std::string::npos || end <= pos) end = pos;  // a component longer than the system takes
-    }
-    int next = end > pos ? ::openat(fd, dir.substr(pos, end - pos).c_str(), kFlags) : -1;
-    ::close(fd);
-    fd = next;
-    pos = end + 1;
-  }
-  return fd;
-}
+// The entry of a Win32 search that this thread was given last, by its
+// absolute native name, when the listing showed it is no link: a
+// DeleteFileA of that name that follows at once takes its status from here
+// rather than read it again. The next step, closing the search or changing
+// attributes forgets it.
+struct JustFound {
+  std::string path;
+  std::uint32_t attributes = 0;
+  bool valid = false;
+};
+thread_local JustFound just_found;
 
-// The status of a search's entry (its link's own when it dangles), found
-// from the directory's descriptor where the whole name is too long for the
-// system.
-bool entry_status(const std::string& dir, const std::string& name, struct statx& sx) {
-  unsigned mask = STATX_BASIC_STATS | STATX_BTIME;
-  int at = AT_FDCWD;
-  std::string path = dir + name;
-  if (path.size() >= PATH_MAX) {
-    at = open_directory(dir);
-    if (at < 0) return false;
-    path = name;
-  }
-  bool found = ::statx(at, path.c_str(), 0, mask, &sx) == 0 ||
-               ::statx(at, path.c_str(), AT_SYMLINK_NOFOLLOW, mask, &sx) == 0;
-  if (at != AT_FDCWD) ::close(at);
-  return found;
-}
-
-// The next matching entry. False (last error 18) at the end of the list.
-bool next_entry(Search& s, Entry& e) {
-  while (s.next < s.names.size()) {
-    const std::string& name = s.names[s.next++];
-    struct statx sx;
-    if (!entry_status(s.dir, name, sx)) continue;  // gone since it was listed
-    e.name = name;
-    e.attributes = 0;
-    bool dots = e.name == "." || e.name == "..";
-    if (S_ISDIR(sx.stx_mode)) e.attributes |= kAttrDirectory;
-    // An ordinary file has the archive bit from the moment it is written, as
-    // it does on Windows (programs take a nonzero result for an entry).
-    if (S_ISREG(sx.stx_mode)) e.attributes |= kAttrArchive;
-    if ((sx.stx_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) e.attributes |= kAttrReadOnly;
-    if (e.name[0] == '.' && !dots) e.attributes |= kAttrHidden;
-    e.create = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_ctime;
-    e.access = sx.stx_atime;
-    e.write = sx.stx_mtime;
-    e.size = sx.stx_size;
-    return true;
+// The next matching entry. Null (last error 18) at the end of the list.
+const Entry* next_entry(Search& s) {
+  if (s.dir >= 0) just_found.valid = false;
+  while (s.next < s.entries.size()) {
+    Entry& e = s.entries[s.next++];
+    if (s.dir < 0) return &e;
+    if (!entry_status(s.dir, e)) continue;  // gone since it was listed
+    just_found.valid = !e.link_possible && !s.prefix.empty() && s.prefix[0] == '/';
+    if (just_found.valid) just_found.path.assign(s.prefix).append(e.name), just_found.attributes = e.attributes;
+    return &e;
   }
   SetLastError(kErrorNoMoreFiles);
-  return false;
+  return nullptr;
 }
 
 FILETIME filetime(const struct statx_timestamp& t) {
   // 100-nanosecond units since 1601-01-01: 11644473600 seconds before 1970.
   std::uint64_t v = static_cast<std::uint64_t>(t.tv_sec + 11644473600LL) * 10000000u + t.tv_nsec / 100;
   return FILETIME{static_cast<std::uint32_t>(v), static_cast<std::uint32_t>(v >> 32)};
+}
+
+// The entry's name into a field of n bytes with its zero, cut to fit.
+void copy_name(const std::string& name, char* field, std::size_t n) {
+  std::size_t k = name.size() < n ? name.size() : n - 1;
+  std::memcpy(field, name.data(), k);
+  field[k] = '\0';
 }
 
 void fill(const Entry& e, WIN32_FIND_DATAA* d) {
@@ -387,17 +430,16 @@ void fill(const Entry& e, WIN32_FIND_DATAA* d) {
   d->ftLastWriteTime = filetime(e.write);
   d->nFileSizeHigh = static_cast<std::uint32_t>(e.size >> 32);
   d->nFileSizeLow = static_cast<std::uint32_t>(e.size);
-  std::snprintf(d->cFileName, sizeof d->cFileName, "%s", e.name.c_str());
+  copy_name(e.name, d->cFileName, sizeof d->cFileName);
 }
 
 void fill(const Entry& e, _finddata_t* d) {
-  std::memset(d, 0, sizeof *d);
   d->attrib = e.attributes;
   d->time_create = e.create.tv_sec;
   d->time_access = e.access.tv_sec;
   d->time_write = e.write.tv_sec;
   d->size = e.size;
-  std::snprintf(d->name, sizeof d->name, "%s", e.name.c_str());
+  copy_name(e.name, d->name, sizeof d->name);
 }
 
 // The C run-time's searches, by handle (handle - 1 is the index).
@@ -536,10 +578,20 @@ bool DeleteFileA(const char* path) {
   std::string native;
   std::uint32_t error = 0;
   if (!to_native(path, native, &error)) return SetLastError(error), false;
-  struct stat st;
-  if (::lstat(native.c_str(), &st) != 0) return fail_win32(errno, native);
-  if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && read_only(st)))
-    return SetLastError(kErrorAccessDenied), false;
+  if (just_found.valid && native == just_found.path) {
+    // The entry a search has just read: a directory, or an ordinary file
+    // without write permission, is refused as its status said.
+    // (The archive bit marks an ordinary file.)
+    just_found.valid = false;
+    std::uint32_t a = just_found.attributes;
+    if ((a & kAttrDirectory) != 0 || ((a & kAttrArchive) != 0 && (a & kAttrReadOnly) != 0))
+      return SetLastError(kErrorAccessDenied), false;
+  } else {
+    struct stat st;
+    if (::lstat(native.c_str(), &st) != 0) return fail_win32(errno, native);
+    if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && read_only(st)))
+      return SetLastError(kErrorAccessDenied), false;
+  }
   if (::unlink(native.c_str()) != 0) return fail_win32(errno, native);
   return true;
 }
@@ -554,6 +606,7 @@ bool MoveFileA(const char* from, const char* to) {
 }
 
 bool SetFileAttributesA(const char* path, std::uint32_t attributes) {
+  just_found.valid = false;
   std::string native;
   std::uint32_t error = 0;
   if (!to_native(path, native, &error)) return SetLastError(error), false;
@@ -600,27 +653,28 @@ std::uint32_t SearchPathA(const char* path, const char* file, const char* extens
 }
 
 HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data) {
-  auto s = open_search(pattern);
+  auto s = open_search(pattern, true);
   if (!s) return INVALID_HANDLE_VALUE;
-  Entry e;
-  if (!next_entry(*s, e)) {
+  const Entry* e = next_entry(*s);
+  if (e == nullptr) {
     SetLastError(kErrorFileNotFound);
     return INVALID_HANDLE_VALUE;
   }
-  fill(e, data);
+  fill(*e, data);
   return s.release();
 }
 
 bool FindNextFileA(HANDLE search, WIN32_FIND_DATAA* data) {
   if (search == nullptr || search == INVALID_HANDLE_VALUE) return SetLastError(kErrorInvalidHandle), false;
-  Entry e;
-  if (!next_entry(*static_cast<Search*>(search), e)) return false;
-  fill(e, data);
+  const Entry* e = next_entry(*static_cast<Search*>(search));
+  if (e == nullptr) return false;
+  fill(*e, data);
   return true;
 }
 
 bool FindClose(HANDLE search) {
   if (search == nullptr || search == INVALID_HANDLE_VALUE) return SetLastError(kErrorInvalidHandle), false;
+  just_found.valid = false;
   delete static_cast<Search*>(search);
   return true;
 }
@@ -628,13 +682,13 @@ bool FindClose(HANDLE search) {
 // ---- C run-time -------------------------------------------------------
 
 std::intptr_t _findfirst(const char* pattern, _finddata_t* data) {
-  auto s = open_search(pattern);
-  Entry e;
-  if (!s || !next_entry(*s, e)) {
+  auto s = open_search(pattern, false);
+  const Entry* e = s ? next_entry(*s) : nullptr;
+  if (e == nullptr) {
     set_errno(errno_for_name_error(GetLastError()));
     return -1;
   }
-  fill(e, data);
+  fill(*e, data);
   std::lock_guard<std::mutex> g(searches_lock);
   auto& t = searches();
   for (std::size_t i = 0; i < t.size(); ++i) {
@@ -654,9 +708,9 @@ int _findnext(std::intptr_t handle, _finddata_t* data) {
     s = find_search(handle);
   }
   if (s == nullptr) return set_errno(kEINVAL), -1;
-  Entry e;
-  if (!next_entry(*s, e)) return set_errno(kENOENT), -1;
-  fill(e, data);
+  const Entry* e = next_entry(*s);
+  if (e == nullptr) return set_errno(kENOENT), -1;
+  fill(*e, data);
   return 0;
 }
 
