@@ -212,7 +212,6 @@ std::uint32_t give(const std::string& text, std::uint32_t size, char* buffer, ch
   return static_cast<std::uint32_t>(text.size());
 }
 
-
 // ---- the directory search --------------------------------------------
 
 // Matches a name against a pattern of "*" and "?", ignoring case.
