@@ -69,8 +69,8 @@ bool may_start(const std::optional<posix::NativePath>& path, int& native_error) 
 // Finds file the way the C run-time's spawning calls and CreateProcessA do
 // on this system: a name with a directory or a drive in it is taken as it
 // is, any other name is looked up in the directories of PATH (an empty
-// entry is the current directory). Returns false with the Linux errno
-// ENOENT or EACCES.
+// entry is the current directory). Empty when not found, with the Linux
+// errno ENOENT or EACCES in native_error.
 std::optional<posix::NativePath> find_program(const char* file, int& native_error) {
   native_error = ENOENT;
   if (file == nullptr || *file == '\0') return std::nullopt;
