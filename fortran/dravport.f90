@@ -93,6 +93,14 @@ module dravport
     end function getgid
   end interface
 
+  ! SIGNALQQ takes the signal's number as INTEGER(2), or as INTEGER(4) as
+  ! RAISEQQ and KILL do (the kind of the SIG$ constants).
+  interface signalqq
+    module procedure signalqq
+    module procedure signalqq_int4
+  end interface signalqq
+  private :: signalqq_int4
+
   ! ---- intrinsics: bits, merges, numeric conversions ---------------------
   ! Bit routines on INTEGER(4) unless noted. The names that Fortran itself
   ! defines (NOT, ISHFT, LEADZ, POPCNT, POPPAR, SHIFTL, SHIFTR, DSHIFTL,
@@ -952,6 +960,17 @@ contains
     end interface
     signalqq = c_signalqq(signum, c_funloc(handler))
   end function signalqq
+
+  ! A number that INTEGER(2) cannot hold is no signal: it is passed as -1,
+  ! which the library refuses as any other unknown number.
+  integer(c_intptr_t) function signalqq_int4(signum, handler)
+    integer(4), intent(in) :: signum
+    external :: handler
+    integer(2) :: number
+    number = -1_2
+    if (signum >= -huge(number) - 1 .and. signum <= huge(number)) number = int(signum, 2)
+    signalqq_int4 = signalqq(number, handler)
+  end function signalqq_int4
 
   subroutine getlog(name)
     character(len=*), intent(inout) :: name

@@ -8,7 +8,7 @@ module dravport_arrays
   implicit none
   private
   public :: nls_locale, mbconvertmbtounicode, mbconvertunicodetomb, nlsenumcodepages, nlsenumlocales
-  public :: getfileinfoqqi8
+  public :: getfileinfoqqi8, fullpathqq, clearstatusfpqq
 
   include 'nls_locale.inc'
 
@@ -72,4 +72,76 @@ contains
     getfileinfoqqi8 = c_getfileinfoqq(files, buffer, handle4, len(files, c_size_t))
     handle = handle4
   end function getfileinfoqqi8
+
+  ! The full path of name into path, blank-filled: its length; 0 when the
+  ! name cannot be resolved, a zero byte would cut it, or its full path does
+  ! not fit (path blank). The library of this target has no entry point of
+  ! its own for it: the system's call gives the full path.
+  integer(4) function fullpathqq(name, path)
+    character(len=*), intent(in) :: name
+    character(len=*), intent(out) :: path
+    interface
+      integer(c_int32_t) function get_full_path_name(name, size, buffer, file_part) &
+          bind(C, name='GetFullPathNameA')
+        import :: c_char, c_int32_t, c_ptr
+        !GCC$ ATTRIBUTES STDCALL :: get_full_path_name
+        character(kind=c_char), intent(in) :: name(*)
+        integer(c_int32_t), value :: size
+        type(c_ptr), value :: buffer
+        type(c_ptr), value :: file_part
+      end function get_full_path_name
+    end interface
+    character(kind=c_char, len=:), allocatable :: text
+    character(kind=c_char), allocatable, target :: full(:)
+    integer(c_int32_t) :: size, got
+    integer :: n, zero
+    path = ' '
+    fullpathqq = 0
+    ! Trailing blanks are no part of the name; a name that only ends in zero
+    ! bytes and blanks names what it says.
+    n = len_trim(name)
+    zero = index(name(1:n), c_null_char)
+    if (zero > 0) then
+      if (verify(name(zero:n), c_null_char // ' ') > 0) return
+    end if
+    text = name(1:n) // c_null_char
+    size = get_full_path_name(text, 0_c_int32_t, c_null_ptr, c_null_ptr)
+    if (size <= 0) return
+    allocate(full(size))
+    got = get_full_path_name(text, size, c_loc(full), c_null_ptr)
+    if (got <= 0 .or. got >= size .or. got > len(path)) return
+    do n = 1, got
+      path(n:n) = full(n)
+    end do
+    fullpathqq = got
+  end function fullpathqq
+
+  ! Lowers the exception flags of both units; the control word stays. The
+  ! library of this target clears the flags only together with the control
+  ! word (IEEE_FLAGS' "clearall"): the word is put back as it was.
+  subroutine clearstatusfpqq()
+    interface
+      subroutine get_control(cw) bind(C, name='GETCONTROLFPQQ')
+        integer(2), intent(out) :: cw
+      end subroutine get_control
+
+      subroutine set_control(cw) bind(C, name='SETCONTROLFPQQ')
+        integer(2), intent(in) :: cw
+      end subroutine set_control
+
+      integer(c_int32_t) function c_ieee_flags(action, mode, in, out, action_len, mode_len, in_len, out_len) &
+          bind(C, name='IEEE_FLAGS')
+        import :: c_char, c_int32_t, c_size_t
+        character(kind=c_char), intent(in) :: action(*), mode(*), in(*)
+        character(kind=c_char), intent(inout) :: out(*)
+        integer(c_size_t), value :: action_len, mode_len, in_len, out_len
+      end function c_ieee_flags
+    end interface
+    integer(2) :: cw
+    integer(c_int32_t) :: ignored
+    character(kind=c_char) :: out(1)
+    call get_control(cw)
+    ignored = c_ieee_flags('clearall', ' ', ' ', out, 8_c_size_t, 1_c_size_t, 1_c_size_t, 0_c_size_t)
+    call set_control(cw)
+  end subroutine clearstatusfpqq
 end module dravport_arrays

@@ -463,7 +463,10 @@ int32_t CHANGEDRIVEQQ(const char* drive, size_t drive_len);
  * drivedir stays blank, errno is 34 and the result the size it needs. */
 int32_t GETDRIVEDIRQQ(char* drivedir, size_t drivedir_len);
 /* Total and available bytes of a drive (blank: the current one; a letter;
- * or a network name). The INTEGER*4 form wraps modulo 2**32. */
+ * or a network name). The INTEGER*4 form wraps modulo 2**32. Returns 1, or
+ * 0 with errno set; a drive whose size cannot be found leaves both sizes
+ * DRIVE_SIZE_UNKNOWN. */
+#define DRIVE_SIZE_UNKNOWN (-1)
 int32_t GETDRIVESIZEQQ(const char* drive, int32_t* total, int32_t* avail, size_t drive_len);
 int32_t GETDRIVESIZEQQI8(const char* drive, int64_t* total, int64_t* avail, size_t drive_len);
 /* Position i holds the letter of drive i (A first) when it exists, else a

@@ -41,8 +41,10 @@ foreach(name IN LISTS fortran_names)
   endif()
 endforeach()
 list(REMOVE_DUPLICATES bound)
-# The C run-time's own functions that module procedures call themselves.
-set(c_runtime free)
+# The C run-time's and the system's own functions that module procedures
+# call themselves (GetFullPathNameA: FULLPATHQQ of the 32-bit Windows
+# module, whose library has no entry point for it).
+set(c_runtime free GetFullPathNameA)
 foreach(name IN LISTS bound)
   if(NOT name IN_LIST all_names AND NOT name IN_LIST c_runtime)
     string(APPEND problems "  ${name}: the module calls this entry point, but the export table has no such name\n")

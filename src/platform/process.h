@@ -41,7 +41,8 @@ const char* default_command_interpreter();
 // itself: a command line "/c COMMAND" starts application as a POSIX shell
 // with -c and COMMAND, the whole rest of the line, as one argument. When
 // application is null, the command line's first argument is searched along
-// PATH. With inherit_handles false the new process gets only standard
+// PATH, unless it has a directory or a drive in it. Program names are
+// Windows names, as the file calls take them (drive letters, backslashes). With inherit_handles false the new process gets only standard
 // input, output and error. Returns false with the last error set when
 // nothing could be started.
 bool CreateProcessA(const char* application, const char* command_line, bool inherit_handles,
@@ -72,7 +73,8 @@ HANDLE OpenProcess(std::uint32_t access, bool inherit, std::uint32_t process_id)
 // handle ends the caller with exit_code.
 bool TerminateProcess(HANDLE handle, std::uint32_t exit_code);
 
-// _spawnlp: runs file, searched along PATH, with the arguments arg0, ...
+// _spawnlp: runs file (a Windows name), searched along PATH unless it has a
+// directory or a drive in it, with the arguments arg0, ...
 // (a null address ends them). As on Windows the arguments are joined with
 // blanks into one command line, which the program splits again
 // (split_command_line). Mode _P_WAIT only: waits and returns the

@@ -7,3 +7,5 @@ set(dir ${CMAKE_CURRENT_LIST_DIR})
 dravport_fortran_test(NAME files SOURCE ${dir}/files.f90
   ARGS ${CMAKE_CURRENT_BINARY_DIR}/files_e2e_tree
   EXPECT_STDOUT ${dir}/files.stdout EXPECT_STDERR ${dir}/files.stderr)
+# FULLPATHQQ (on 32-bit Windows a procedure of the module's own).
+dravport_fortran_test(NAME fullpath SOURCE ${dir}/fullpath.f90 EXPECT_STDOUT ${dir}/fullpath.stdout)

@@ -14,3 +14,11 @@ if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
   # the trap comes at the multiplication, as on x86_64.
   target_compile_options(f_fpu_handler PRIVATE -msse2 -mfpmath=sse)
 endif()
+# CLEARSTATUSFPQQ (on 32-bit Windows a procedure of the module's own). On
+# 32 bits the program computes in the SSE unit, so that both units carry
+# flags: IEEE_FLAGS raises the x87 unit's.
+dravport_fortran_test(NAME fpu_clear SOURCE ${dir}/fpu_clear.f90 EXPECT_STDOUT ${dir}/fpu_clear.stdout
+  EXPECT_STDERR ${dir}/fpu_empty.stderr)
+if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+  target_compile_options(f_fpu_clear PRIVATE -msse2 -mfpmath=sse)
+endif()

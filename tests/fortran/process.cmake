@@ -22,3 +22,8 @@ if(CMAKE_Fortran_COMPILER_ID STREQUAL "GNU")
   dravport_fortran_test(NAME process_order SOURCE ${dir}/process_order.f90 ARGS ${system}
     ENV DRAVPORT_TEST_DIR=${CMAKE_CURRENT_BINARY_DIR} EXPECT_STDOUT ${dir}/process_order.stdout)
 endif()
+# SIGNALQQ with the SIG$ constants (INTEGER(4)) and INTEGER(2) numbers.
+dravport_fortran_test(NAME signals SOURCE ${dir}/signals.f90 EXPECT_STDOUT ${dir}/signals.stdout)
+if(CMAKE_Fortran_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(f_signals PRIVATE -fdollar-ok)
+endif()

@@ -49,12 +49,15 @@ inline Current current() {
   return c;
 }
 
+// How formatted shows a failing routine's status: "<n>".
+inline std::string failure(std::int32_t status) { return "<" + std::to_string(status) + ">"; }
+
 // A formatting routine's result and output ("<n>" for a status).
 template <typename Call>
 std::string formatted(Call call, std::size_t len = 40) {
   std::string out(len, '#');
   std::int32_t n = call(out.data(), len);
-  if (n < 0) return "<" + std::to_string(n) + ">";
+  if (n < 0) return failure(n);
   EXPECT_EQ(out.find_first_not_of(' ', static_cast<std::size_t>(n)), std::string::npos) << out;
   return out.substr(0, static_cast<std::size_t>(n));
 }

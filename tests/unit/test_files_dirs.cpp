@@ -216,8 +216,8 @@ TEST(Getdrivesizeqq, SizesOfDrives) {
     EXPECT_EQ(GETDRIVESIZEQQ(c.drive.data(), &total, &avail, c.drive.size()), 0) << c.drive;
     EXPECT_EQ(plat::get_errno(), c.err) << c.drive;
     if (c.err == 2) {
-      EXPECT_EQ(total, -1);
-      EXPECT_EQ(avail, -1);
+      EXPECT_EQ(total, DRIVE_SIZE_UNKNOWN);
+      EXPECT_EQ(avail, DRIVE_SIZE_UNKNOWN);
     }
   }
   std::int32_t total = 0;

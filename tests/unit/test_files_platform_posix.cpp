@@ -7,16 +7,30 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/fileio.h"
 #include "platform/filesystem.h"
+#include "platform/handles.h"
+#include "platform/process.h"
 #include "platform/posix/no_replace.h"
 #include "test_files_fixture.h"
 
 using namespace files_test;
 
 namespace {
+
+// A Linux name as the layer's calls take it.
+plat::posix::NativePath native(const std::string& name) {
+  std::uint32_t error = 0;
+  std::optional<plat::posix::NativePath> path = plat::posix::to_native(name.c_str(), &error);
+  if (!path) throw std::runtime_error("no native form for " + name);
+  return *path;
+}
 
 std::string full(const char* name) {
   char buf[1024];
@@ -211,7 +225,8 @@ TEST(PlatformRename, FallbackWithoutTheKernelsNoReplaceNeverReplacesEither) {
       {"dir", "moved", 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(plat::posix::link_or_placeholder_rename(t.path(c.from), t.path(c.to)), c.result) << c.from;
+    EXPECT_EQ(plat::posix::link_or_placeholder_rename(native(t.path(c.from)), native(t.path(c.to))), c.result)
+        << c.from;
   EXPECT_EQ(contents_of(t.path("b")), "b");
   EXPECT_EQ(contents_of(t.path("c")), "a");
   EXPECT_EQ(contents_of(t.path("full/x")), "x");
@@ -281,4 +296,121 @@ TEST(PlatformSearch, DeletingAFoundEntryGoesByItsStatusAsItIsThen) {
     if (kind == "link to a read-only file") EXPECT_TRUE(t.exists("other/ro.txt"));
     if (c.between != Between::close_then_chmod) EXPECT_TRUE(plat::FindClose(h));
   }
+}
+
+// Every call of the layer that takes a name takes a drive-letter name in
+// either case, with backslashes, and acts on the file in the drive's
+// directory. The current directory lies outside every drive, so that a
+// call that took the name as it stands would find nothing.
+TEST(PlatformNames, EveryCallTakingANameTranslatesDrives) {
+  TempTree t;
+  CleanDrives drives;
+  drives.map('C', t.dir("c"));
+  drives.map('D', t.dir("d"));
+  t.file("c/tmp/data.txt", "abc");
+  for (const char* name : {"d/data.txt", "d/del1.txt", "d/del2.txt", "d/mv1.txt", "d/mv2.txt", "d/ro.txt"})
+    t.file(name, "abc");
+  t.dir("d/dir");
+  t.dir("d/empty");
+  t.dir("d/bin");
+  t.dir("elsewhere");
+  // A program on drive D: the shell under another name.
+  ASSERT_EQ(::symlink("/bin/sh", t.path("d/bin/seven").c_str()), 0);
+  const std::string elsewhere = t.path("elsewhere");
+  InDirectory in(elsewhere);
+
+  auto exit_code_of = [](const char* application, const char* command_line) -> std::int64_t {
+    plat::ProcessInformation child;
+    if (!plat::CreateProcessA(application, command_line, false, &child)) return -1;
+    std::uint32_t code = 0;
+    bool ended = plat::WaitForSingleObject(child.process, plat::kInfinite) == plat::kWaitObject0 &&
+                 plat::GetExitCodeProcess(child.process, &code);
+    plat::CloseHandle(child.process);
+    return ended ? code : -1;
+  };
+  auto searched = [](const char* path, const char* file) {
+    char buf[1024];
+    std::uint32_t n = plat::SearchPathA(path, file, nullptr, sizeof buf, buf, nullptr);
+    return n == 0 || n >= sizeof buf ? std::string("<failed>") : std::string(buf, n);
+  };
+  auto changed_to = [&](bool changed) {
+    std::string now = current_directory();
+    fs::current_path(elsewhere);
+    return changed ? now : std::string("<failed>");
+  };
+  auto mode_of = [&](const char* rel) {
+    testing_support::FileStatus st;
+    return testing_support::file_status(t.path(rel), &st) ? st.mode & 0777 : -1;
+  };
+
+  struct Case {
+    const char* what;
+    std::function<bool()> call;  // true when the call and its effect are right
+  };
+  const Case cases[] = {
+      {"_stat of a file", [] {
+         plat::stat_buffer st{};
+         return plat::_stat("c:\\tmp\\data.txt", &st) == 0 && st.size == 3;
+       }},
+      {"_stat of a folder", [] {
+         plat::stat_buffer st{};
+         return plat::_stat("C:\\tmp", &st) == 0 && (st.mode & plat::kS_IFMT) == plat::kS_IFDIR;
+       }},
+      {"_access", [] { return plat::_access("d:\\data.txt", 4) == 0; }},
+      {"_chdir", [&] { return changed_to(plat::_chdir("D:\\dir") == 0) == t.path("d/dir"); }},
+      {"SetCurrentDirectoryA", [&] { return changed_to(plat::SetCurrentDirectoryA("d:\\dir")) == t.path("d/dir"); }},
+      {"GetFullPathNameA", [&] { return full("D:\\dir\\..\\data.txt") == t.path("d/data.txt"); }},
+      {"GetDriveTypeA", [] { return plat::GetDriveTypeA("d:\\") == plat::kDriveFixed; }},
+      {"GetDiskFreeSpaceA", [] {
+         std::uint32_t per_cluster = 0, sector = 0, free_clusters = 0, total = 0;
+         return plat::GetDiskFreeSpaceA("D:\\", &per_cluster, &sector, &free_clusters, &total) && total > 0;
+       }},
+      {"GetLogicalDrives", [] { return (plat::GetLogicalDrives() & (1u << ('D' - 'A'))) != 0; }},
+      {"CreateDirectoryA", [&] { return plat::CreateDirectoryA("d:\\made", nullptr) && t.exists("d/made"); }},
+      {"RemoveDirectoryA", [&] { return plat::RemoveDirectoryA("D:\\empty") && !t.exists("d/empty"); }},
+      {"DeleteFileA", [&] { return plat::DeleteFileA("D:\\del1.txt") && !t.exists("d/del1.txt"); }},
+      {"_unlink", [&] { return plat::_unlink("d:\\del2.txt") == 0 && !t.exists("d/del2.txt"); }},
+      {"MoveFileA", [&] { return plat::MoveFileA("D:\\mv1.txt", "d:\\dir\\mv1.txt") && t.exists("d/dir/mv1.txt"); }},
+      {"rename", [&] { return plat::rename("d:\\mv2.txt", "D:\\dir\\mv2.txt") == 0 && t.exists("d/dir/mv2.txt"); }},
+      {"SetFileAttributesA", [&] {
+         return plat::SetFileAttributesA("D:\\ro.txt", plat::kAttrReadOnly) && (mode_of("d/ro.txt") & 0222) == 0;
+       }},
+      {"_utime", [&] {
+         plat::_utimbuf times{1000000000, 1100000000};
+         testing_support::FileStatus st;
+         return plat::_utime("D:\\data.txt", &times) == 0 && testing_support::file_status(t.path("d/data.txt"), &st) &&
+                st.mtime == 1100000000;
+       }},
+      {"SearchPathA, a drive in the list", [&] { return searched("D:\\bin", "seven") == t.path("d/bin/seven"); }},
+      {"SearchPathA, a drive in the name", [&] { return searched(nullptr, "d:\\bin\\seven") == t.path("d/bin/seven"); }},
+      {"FindFirstFileA", [] {
+         plat::WIN32_FIND_DATAA d;
+         plat::HANDLE h = plat::FindFirstFileA("D:\\dat*.txt", &d);
+         if (h == plat::INVALID_HANDLE_VALUE) return false;
+         bool found = std::string(d.cFileName) == "data.txt";
+         return plat::FindClose(h) && found;
+       }},
+      {"_findfirst", [] {
+         plat::_finddata_t f;
+         std::intptr_t h = plat::_findfirst("d:\\dat*.txt", &f);
+         if (h == -1) return false;
+         bool found = std::string(f.name) == "data.txt";
+         return plat::_findclose(h) == 0 && found;
+       }},
+      {"CreateProcessA, the program named", [&] { return exit_code_of("D:\\bin\\seven", "seven -c \"exit 7\"") == 7; }},
+      {"CreateProcessA, the interpreter", [&] { return exit_code_of("d:\\bin\\seven", "/c exit 7") == 7; }},
+      {"CreateProcessA, the command line's program",
+       [&] { return exit_code_of(nullptr, "D:\\bin\\seven -c \"exit 7\"") == 7; }},
+      {"_spawnlp", [] {
+         return plat::_spawnlp(plat::_P_WAIT, "d:\\bin\\seven", "seven", "-c", "\"exit 7\"",
+                               static_cast<const char*>(nullptr)) == 7;
+       }},
+      {"STAT as ACCESS finds it", [] {
+         const char name[] = "c:\\tmp\\data.txt";
+         std::int32_t statb[13] = {};
+         return ACCESS(name, " ", sizeof name - 1, 1) == 0 && STAT(name, statb, sizeof name - 1) == 0 && statb[7] == 3;
+       }},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(c.call()) << c.what;
+  EXPECT_EQ(current_directory(), elsewhere);
 }

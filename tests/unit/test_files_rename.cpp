@@ -132,20 +132,20 @@ TEST(Setfileaccessqq, ReadOnlyAndRefusedBits) {
   TempTree t;
   std::string p = t.file("f.txt");
   InDirectory in(t.root());
-  EXPECT_EQ(setaccess("f.txt  ", 1), 1);
+  EXPECT_EQ(setaccess("f.txt  ", FILE_READONLY), 1);
   EXPECT_EQ(plat::get_errno(), 0);
   EXPECT_TRUE(read_only(p));
   EXPECT_EQ(unlink_("f.txt"), 13);
-  for (std::int32_t refused : {16, 8, 1 | 16}) {
+  for (std::int32_t refused : {FILE_DIR, FILE_VOLUME, FILE_READONLY | FILE_DIR}) {
     EXPECT_EQ(setaccess("f.txt", refused), 0);
     EXPECT_EQ(plat::get_errno(), 22);
     EXPECT_TRUE(read_only(p));
   }
-  EXPECT_EQ(setaccess("f.txt", 0), 1);
+  EXPECT_EQ(setaccess("f.txt", FILE_NORMAL), 1);
   EXPECT_TRUE(writable(p));
-  EXPECT_EQ(setaccess("f.txt", 2 | 32), 1);  // hidden and archive: not read-only
+  EXPECT_EQ(setaccess("f.txt", FILE_HIDDEN | FILE_ARCHIVE), 1);  // hidden and archive: not read-only
   EXPECT_TRUE(writable(p));
-  EXPECT_EQ(setaccess("missing", 1), 0);
+  EXPECT_EQ(setaccess("missing", FILE_READONLY), 0);
   EXPECT_EQ(plat::get_errno(), 13);
   EXPECT_EQ(SETFILEACCESSQQ("f.txt", nullptr, 5), 0);
   EXPECT_EQ(plat::get_errno(), 22);

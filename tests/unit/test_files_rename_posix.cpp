@@ -31,12 +31,12 @@ TEST(Setfileaccessqq, ReadOnlyTakesEveryWriteBitAndGivesBackTheOwners) {
   std::string p = t.file("f.txt");
   ::chmod(p.c_str(), 0664);
   InDirectory in(t.root());
-  EXPECT_EQ(setaccess("f.txt", 1), 1);
+  EXPECT_EQ(setaccess("f.txt", FILE_READONLY), 1);
   EXPECT_EQ(mode_of(p), 0444u);
   EXPECT_EQ(setaccess("f.txt", FILE_DIR), 0);  // refused: the mode stays
   EXPECT_EQ(mode_of(p), 0444u);
-  EXPECT_EQ(setaccess("f.txt", 0), 1);  // the owner's write bit back
+  EXPECT_EQ(setaccess("f.txt", FILE_NORMAL), 1);  // the owner's write bit back
   EXPECT_EQ(mode_of(p), 0644u);
-  EXPECT_EQ(setaccess("f.txt", 2 | 32), 1);  // hidden and archive change nothing here
+  EXPECT_EQ(setaccess("f.txt", FILE_HIDDEN | FILE_ARCHIVE), 1);  // hidden and archive change nothing here
   EXPECT_EQ(mode_of(p), 0644u);
 }

@@ -157,19 +157,18 @@ TEST(Getfileinfoqq, AttributesNamesAndTimes) {
   // The attributes set whole (Windows gives a new file the archive
   // attribute; on Linux a name beginning with a dot is what hides a file).
   using Attributes = std::pair<std::string, std::int32_t>;
-  for (auto [name, attributes] : {Attributes{"plain", 0}, {"ro", 1}, {".hidden", 2}})
+  for (auto [name, attributes] : {Attributes{"plain", FILE_NORMAL}, {"ro", FILE_READONLY}, {".hidden", FILE_HIDDEN}})
     ASSERT_EQ(SETFILEACCESSQQ(name.data(), &attributes, name.size()), 1) << name;
 
   // Every ordinary file carries the archive attribute on Linux, and Wine
   // keeps it on every ordinary file: it cannot be taken off there.
-  const std::int32_t archive = 32;
   auto found = list("*");
   ASSERT_EQ(found.size(), 7u);
-  EXPECT_EQ(found["plain"].attributes, archive | 0);
-  EXPECT_EQ(found["ro"].attributes, archive | 1);
-  EXPECT_EQ(found[".hidden"].attributes, archive | 2);
-  EXPECT_EQ(found["sub"].attributes, 16);
-  EXPECT_EQ(found["."].attributes, 16);
+  EXPECT_EQ(found["plain"].attributes, FILE_ARCHIVE | FILE_NORMAL);
+  EXPECT_EQ(found["ro"].attributes, FILE_ARCHIVE | FILE_READONLY);
+  EXPECT_EQ(found[".hidden"].attributes, FILE_ARCHIVE | FILE_HIDDEN);
+  EXPECT_EQ(found["sub"].attributes, FILE_DIR);
+  EXPECT_EQ(found["."].attributes, FILE_DIR);
   EXPECT_EQ(found["ro"].write_time, stamp);
   EXPECT_EQ(found["ro"].access_time, stamp);
   EXPECT_NE(found["ro"].create_time, 0);
@@ -265,7 +264,7 @@ TEST(Delfilesqq, DeletesOnlyOrdinaryFiles) {
   t.read_only("work/ro.tmp");
   t.file("work/.hidden.tmp");
   std::string hidden = t.path("work/.hidden.tmp");
-  std::int32_t hidden_attribute = 2;  // Linux's files whose names begin with a dot are hidden already
+  std::int32_t hidden_attribute = FILE_HIDDEN;  // Linux's files whose names begin with a dot are hidden already
   ASSERT_EQ(SETFILEACCESSQQ(hidden.data(), &hidden_attribute, hidden.size()), 1);
   t.dir("work/sub.tmp");
   t.dir("elsewhere");

@@ -35,13 +35,13 @@ TEST(Reporter, PrintsItsLineAndExitsWithTheCode) {
   };
   const Case cases[] = {
       {1000, "*** E - 1000 -  \n"},
-      {1001, "*** E - 1001 - Input parameters contain invalid parameter address\n"},
-      {1002, "*** E - 1002 - Logical unit number is invalid or not open.\n"},
-      {1003, "*** E - 1003 - An intermediate value exceeds the available range\n"},
-      {1004, "*** E - 1004 - Only signal KILL (9) is supported on Windows NT\n"},
-      {1005, "*** E - 1005 - Invalid seek was performed. Check errno\n"},
-      {1006, "*** E - 1006 - Output was truncated, buffer provided was too small\n"},
-      {1007, "*** E - 1007 - Input value was invalid\n"},
+      {DRAVPORT_ERR_BAD_ADDRESS, "*** E - 1001 - Input parameters contain invalid parameter address\n"},
+      {DRAVPORT_ERR_UNIT_NOT_OPEN, "*** E - 1002 - Logical unit number is invalid or not open.\n"},
+      {DRAVPORT_ERR_RANGE, "*** E - 1003 - An intermediate value exceeds the available range\n"},
+      {DRAVPORT_ERR_KILL_SIGNAL, "*** E - 1004 - Only signal KILL (9) is supported on Windows NT\n"},
+      {DRAVPORT_ERR_SEEK, "*** E - 1005 - Invalid seek was performed. Check errno\n"},
+      {DRAVPORT_ERR_TRUNCATED, "*** E - 1006 - Output was truncated, buffer provided was too small\n"},
+      {DRAVPORT_ERR_INVALID_VALUE, "*** E - 1007 - Input value was invalid\n"},
       {1008, "*** E - 1008 -  \n"},
   };
   for (const Case& c : cases) {
@@ -56,10 +56,10 @@ TEST(Reporter, PrintsItsLineAndExitsWithTheCode) {
 TEST(Reporter, OutputWrittenEarlierThroughCStreamsIsNotLost) {
   auto r = run_in_child([] {
     std::fputs("before", stdout);  // buffered: a pipe is not a terminal
-    _korva_lib_err(1007);
+    _korva_lib_err(DRAVPORT_ERR_INVALID_VALUE);
   });
   EXPECT_EQ(r.out, "before");
-  EXPECT_EQ(r.status, 1007 & 0xFF);
+  EXPECT_EQ(r.status, DRAVPORT_ERR_INVALID_VALUE & 0xFF);
 }
 
 TEST(Errno, IerrnoReadsWithoutChangingIt) {

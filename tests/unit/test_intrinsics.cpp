@@ -131,10 +131,10 @@ TEST(Complements, MissingArgumentIsReportedAndGivesMinusOne) {
 
 TEST(Shifts, MissingArgumentOfShiftlAndRshiftEndsTheProcess) {
   const std::int32_t one = 1;
-  expect_reporter([&] { SHIFTL(nullptr, &one); }, 1001, kLine1001);
-  expect_reporter([&] { SHIFTL(&one, nullptr); }, 1001, kLine1001);
-  expect_reporter([&] { RSHIFT(nullptr, &one); }, 1001, kLine1001);
-  expect_reporter([&] { RSHIFT(&one, static_cast<const std::int32_t*>(DRAVPORT_OMITTED)); }, 1001, kLine1001);
+  expect_reporter([&] { SHIFTL(nullptr, &one); }, DRAVPORT_ERR_BAD_ADDRESS, kLine1001);
+  expect_reporter([&] { SHIFTL(&one, nullptr); }, DRAVPORT_ERR_BAD_ADDRESS, kLine1001);
+  expect_reporter([&] { RSHIFT(nullptr, &one); }, DRAVPORT_ERR_BAD_ADDRESS, kLine1001);
+  expect_reporter([&] { RSHIFT(&one, static_cast<const std::int32_t*>(DRAVPORT_OMITTED)); }, DRAVPORT_ERR_BAD_ADDRESS, kLine1001);
 }
 
 // ---- merges ----------------------------------------------------------------------
@@ -287,7 +287,7 @@ TEST(Remainders, AmodOutOfRangeEndsTheProcess) {
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const Case cases[] = {{7.0f, 0.0f}, {-7.0f, 0.0f}, {0.0f, 0.0f}, {1.0e20f, 1.0f}, {-1.0e20f, 1.0f}, {nan, 1.0f}};
-  for (const Case& c : cases) expect_reporter([&] { AMOD(&c.a, &c.p); }, 1003, kLine1003);
+  for (const Case& c : cases) expect_reporter([&] { AMOD(&c.a, &c.p); }, DRAVPORT_ERR_RANGE, kLine1003);
   // Just inside the range: 2^52 exactly.
   const float a = 4503599627370496.0f, p = 1.0f;
   EXPECT_EQ(AMOD(&a, &p), 0.0f);
@@ -372,9 +372,9 @@ TEST(Conversions, WideningIsExact) {
 }
 
 TEST(Conversions, MissingArgumentEndsTheProcess) {
-  expect_reporter([] { DFLOAT(nullptr); }, 1001, kLine1001);
-  expect_reporter([] { DFLOATI(nullptr); }, 1001, kLine1001);
-  expect_reporter([] { DFLOATJ(static_cast<const std::int32_t*>(DRAVPORT_OMITTED)); }, 1001, kLine1001);
+  expect_reporter([] { DFLOAT(nullptr); }, DRAVPORT_ERR_BAD_ADDRESS, kLine1001);
+  expect_reporter([] { DFLOATI(nullptr); }, DRAVPORT_ERR_BAD_ADDRESS, kLine1001);
+  expect_reporter([] { DFLOATJ(static_cast<const std::int32_t*>(DRAVPORT_OMITTED)); }, DRAVPORT_ERR_BAD_ADDRESS, kLine1001);
 }
 
 TEST(Conversions, Extensions) {

@@ -284,23 +284,23 @@ TEST_F(ShiftJis, ToUnicode) {
   EXPECT_EQ(static_cast<std::uint16_t>(u[1]), 0x30A2);
   EXPECT_EQ(static_cast<std::uint16_t>(u[2]), 0x4E9C);
   const std::int32_t strict = 8;
-  EXPECT_EQ(MBCONVERTMBTOUNICODE("A\x82", &d, &strict, 2), -1113);  // lead byte at the end
+  EXPECT_EQ(MBCONVERTMBTOUNICODE("A\x82", &d, &strict, 2), MB_ERR_NO_UNICODE_TRANSLATION);  // lead byte at the end
 
   dravport_array two = testing_support::int16_array(u.data(), 2);
-  EXPECT_EQ(MBCONVERTMBTOUNICODE(s.data(), &two, nullptr, s.size()), -122);
+  EXPECT_EQ(MBCONVERTMBTOUNICODE(s.data(), &two, nullptr, s.size()), MB_ERR_INSUFFICIENT_BUFFER);
   dravport_array none = testing_support::int16_array(u.data(), 0);
-  EXPECT_EQ(MBCONVERTMBTOUNICODE("A", &none, nullptr, 1), -122);
+  EXPECT_EQ(MBCONVERTMBTOUNICODE("A", &none, nullptr, 1), MB_ERR_INSUFFICIENT_BUFFER);
   EXPECT_EQ(MBCONVERTMBTOUNICODE("", &d, nullptr, 0), 0);
 
   std::fill(u.begin(), u.end(), -1);
   dravport_array strided = testing_support::int16_array(u.data(), 5, 2);
-  EXPECT_EQ(MBCONVERTMBTOUNICODE("AB", &strided, nullptr, 2), -122);  // one element only
+  EXPECT_EQ(MBCONVERTMBTOUNICODE("AB", &strided, nullptr, 2), MB_ERR_INSUFFICIENT_BUFFER);  // one element only
   EXPECT_EQ(MBCONVERTMBTOUNICODE(KANJI.data(), &strided, nullptr, 2), 1);
   EXPECT_EQ(static_cast<std::uint16_t>(u[0]), 0x4E9C);
   EXPECT_EQ(u[1], -1);
   dravport_array component = testing_support::int16_array(u.data(), 5);
   testing_support::mark_scattered(component);  // every other INTEGER*2 of a record array
-  EXPECT_EQ(MBCONVERTMBTOUNICODE("AB", &component, nullptr, 2), -122);
+  EXPECT_EQ(MBCONVERTMBTOUNICODE("AB", &component, nullptr, 2), MB_ERR_INSUFFICIENT_BUFFER);
 }
 
 TEST_F(ShiftJis, FromUnicode) {
@@ -309,13 +309,13 @@ TEST_F(ShiftJis, FromUnicode) {
   std::string out(8, '#');
   EXPECT_EQ(MBCONVERTUNICODETOMB(&d, out.data(), nullptr, out.size()), 6);
   EXPECT_EQ(out, "A" + A_KANA + KANJI + "z##");  // not blank-filled
-  EXPECT_EQ(MBCONVERTUNICODETOMB(&d, out.data(), kOmitted, 5), -122);
+  EXPECT_EQ(MBCONVERTUNICODETOMB(&d, out.data(), kOmitted, 5), MB_ERR_INSUFFICIENT_BUFFER);
   dravport_array strided = testing_support::int16_array(u, 2, 2);
   EXPECT_EQ(MBCONVERTUNICODETOMB(&strided, out.data(), nullptr, out.size()), 1);
   ASSERT_TRUE(plat::SetConsoleCP(65001));
   // UTF-8 takes no 0x220, the routine's default flags; Wine's conversion
   // takes any flags with UTF-8.
-  EXPECT_EQ(MBCONVERTUNICODETOMB(&d, out.data(), nullptr, out.size()), testing_support::under_wine() ? 8 : -1004);
+  EXPECT_EQ(MBCONVERTUNICODETOMB(&d, out.data(), nullptr, out.size()), testing_support::under_wine() ? 8 : MB_ERR_INVALID_FLAGS);
   const std::int32_t none = 0;
   EXPECT_EQ(MBCONVERTUNICODETOMB(&d, out.data(), &none, out.size()), 8);
   EXPECT_EQ(out, "A\xe3\x82\xa2\xe4\xba\x9cz");

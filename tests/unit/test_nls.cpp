@@ -22,6 +22,7 @@
 
 using nls_test::current;
 using nls_test::date;
+using nls_test::failure;
 using nls_test::formatted;
 using nls_test::set_locale;
 using nls_test::time_of;
@@ -43,8 +44,8 @@ std::string currency(const std::string& in, const std::int32_t* flags = nullptr)
 // and puts it back.
 class Nls : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(set_locale("English", "United States"), 0); }
-  void TearDown() override { ASSERT_EQ(set_locale("English", "United States"), 0); }
+  void SetUp() override { ASSERT_EQ(set_locale("English", "United States"), NLS_SUCCESS); }
+  void TearDown() override { ASSERT_EQ(set_locale("English", "United States"), NLS_SUCCESS); }
 };
 
 }  // namespace
@@ -63,26 +64,26 @@ TEST_F(Nls, StartsInTheUsersDefaultLocaleWithTheProcesssCodePage) {
 }
 
 TEST_F(Nls, SetLocaleMatchesNamePrefixesCaseSensitively) {
-  ASSERT_EQ(set_locale("German"), 0);
+  ASSERT_EQ(set_locale("German"), NLS_SUCCESS);
   EXPECT_EQ(current().language, "German");
-  ASSERT_EQ(set_locale("English"), 0);
+  ASSERT_EQ(set_locale("English"), NLS_SUCCESS);
   EXPECT_EQ(current().language, "English");
-  ASSERT_EQ(set_locale("Fren", "Can"), 0);
+  ASSERT_EQ(set_locale("Fren", "Can"), NLS_SUCCESS);
   EXPECT_EQ(current().country, "Canada");
   // Wine lists the locales by name, not by identifier: there "United" first
   // meets English (United Arab Emirates), a locale without an ANSI code page.
   if (!testing_support::under_wine()) {
-    ASSERT_EQ(set_locale("English", "United"), 0);
+    ASSERT_EQ(set_locale("English", "United"), NLS_SUCCESS);
     EXPECT_EQ(current().country, "United States");
   }
-  ASSERT_EQ(set_locale("English   ", "United Kingdom  "), 0);
+  ASSERT_EQ(set_locale("English   ", "United Kingdom  "), NLS_SUCCESS);
   EXPECT_EQ(current().country, "United Kingdom");
-  ASSERT_EQ(set_locale("Japanese", "   "), 0);  // a blank country is no country
+  ASSERT_EQ(set_locale("Japanese", "   "), NLS_SUCCESS);  // a blank country is no country
   EXPECT_EQ(current().country, "Japan");
 }
 
 TEST_F(Nls, SetLocaleFailuresChangeNothing) {
-  ASSERT_EQ(set_locale("French", "France"), 0);
+  ASSERT_EQ(set_locale("French", "France"), NLS_SUCCESS);
   EXPECT_EQ(set_locale("english"), NLS_ERR_NO_LANGUAGE);
   EXPECT_EQ(set_locale("German", "Mars"), NLS_ERR_NO_COUNTRY);
   EXPECT_EQ(set_locale(std::string(70, 'E')), NLS_ERR_NO_LANGUAGE);  // longer than any name
@@ -90,9 +91,9 @@ TEST_F(Nls, SetLocaleFailuresChangeNothing) {
   std::int32_t keep = -1;
   EXPECT_EQ(set_locale("Hindi", "India"), NLS_ERR_BAD_CODEPAGE);  // no ANSI code page
   EXPECT_EQ(current().country, "France");
-  EXPECT_EQ(set_locale("Hindi", "India", &keep), 0);  // the code page left alone
+  EXPECT_EQ(set_locale("Hindi", "India", &keep), NLS_SUCCESS);  // the code page left alone
   EXPECT_EQ(current().language, "Hindi");
-  EXPECT_EQ(set_locale(""), 0);  // matches every locale
+  EXPECT_EQ(set_locale(""), NLS_SUCCESS);  // matches every locale
 }
 
 TEST_F(Nls, SetLocaleSetsTheRuntimesCodePageOnlyWhenAsked) {
@@ -113,7 +114,7 @@ TEST_F(Nls, SetLocaleSetsTheRuntimesCodePageOnlyWhenAsked) {
 }
 
 TEST_F(Nls, GetLocaleStopsAtTheFirstOmittedOutput) {
-  ASSERT_EQ(set_locale("Japanese"), 0);
+  ASSERT_EQ(set_locale("Japanese"), NLS_SUCCESS);
   std::string country(8, '#');
   std::int32_t cp = -1;
   NLSGETLOCALE(nullptr, country.data(), &cp, 0, country.size());
@@ -134,16 +135,16 @@ TEST_F(Nls, GetLocaleStopsAtTheFirstOmittedOutput) {
 }
 
 TEST_F(Nls, LocaleInfoIsBlankFilledOrFailsWithMinus87) {
-  ASSERT_EQ(set_locale("German", "Germany"), 0);
+  ASSERT_EQ(set_locale("German", "Germany"), NLS_SUCCESS);
   std::int32_t type = 0x1002;
   std::string out(12, '#');
   EXPECT_EQ(NLSGETLOCALEINFO(&type, out.data(), out.size()), 7);
   EXPECT_EQ(out, "Germany     ");
   std::string exact(7, '#');
-  EXPECT_EQ(NLSGETLOCALEINFO(&type, exact.data(), exact.size()), -87);  // no room for the zero
+  EXPECT_EQ(NLSGETLOCALEINFO(&type, exact.data(), exact.size()), NLS_ERR_CALL_FAILED);  // no room for the zero
   EXPECT_EQ(exact.substr(0, 1), "#");
   type = 0x7777;
-  EXPECT_EQ(NLSGETLOCALEINFO(&type, out.data(), out.size()), -87);
+  EXPECT_EQ(NLSGETLOCALEINFO(&type, out.data(), out.size()), NLS_ERR_CALL_FAILED);
   type = 0x0E;  // decimal separator
   EXPECT_EQ(NLSGETLOCALEINFO(&type, out.data(), out.size()), 1);
   EXPECT_EQ(out, ",           ");
@@ -151,7 +152,8 @@ TEST_F(Nls, LocaleInfoIsBlankFilledOrFailsWithMinus87) {
 
 TEST_F(Nls, EnvironmentCodePages) {
   auto r = run_in_child([] {
-    std::int32_t windows = -2, console = -4, locale = -3, cp932 = 932, bad = 12345;
+    std::int32_t windows = NLS_CODEPAGE_WINDOWS, console = NLS_CODEPAGE_CONSOLE, locale = NLS_CODEPAGE_LOCALE;
+    std::int32_t cp932 = 932, bad = 12345;
     std::printf("%d %d %d ", NLSGETENVIRONMENTCODEPAGE(&windows), NLSGETENVIRONMENTCODEPAGE(&console),
                 NLSGETENVIRONMENTCODEPAGE(&locale));
     std::printf("%d ", NLSSETENVIRONMENTCODEPAGE(&cp932, &windows));
@@ -160,7 +162,12 @@ TEST_F(Nls, EnvironmentCodePages) {
     std::printf("%d ", NLSSETENVIRONMENTCODEPAGE(&cp932, &console));
     std::printf("%u %u", plat::GetConsoleCP(), plat::GetConsoleOutputCP());
   });
-  EXPECT_EQ(r.out, "1252 437 -1004 -1004 -1000002 437 0 932 932");
+  // The getter refuses the locale's selector and the setter the process's;
+  // a code page that does not exist is refused and leaves the console's.
+  const std::string expected = "1252 437 " + std::to_string(NLS_ERR_BAD_FLAG) + " " + std::to_string(NLS_ERR_BAD_FLAG) +
+                               " " + std::to_string(NLS_ERR_BAD_CODEPAGE) + " 437 " + std::to_string(NLS_SUCCESS) +
+                               " 932 932";
+  EXPECT_EQ(r.out, expected);
 }
 
 TEST_F(Nls, EnumerationsCreateArraysThroughTheDescriptor) {
@@ -222,7 +229,7 @@ TEST_F(Nls, FormatsInTheCurrentLocale) {
   const std::int32_t epoch = 0;
   for (const Case& c : cases) {
     const unsigned skip = testing_support::under_wine() ? c.wine_differs : 0;
-    ASSERT_EQ(set_locale(c.language, c.country), 0);
+    ASSERT_EQ(set_locale(c.language, c.country), NLS_SUCCESS);
     if (!(skip & kWineNumber)) EXPECT_EQ(number("1234.567"), c.number) << c.language;
     if (!(skip & kWineCurrency)) EXPECT_EQ(currency("1234.567   "), c.currency) << c.language;
     if (!(skip & kWineDate)) EXPECT_EQ(date(&epoch), c.date) << c.language;
@@ -233,22 +240,22 @@ TEST_F(Nls, FormatsInTheCurrentLocale) {
 TEST_F(Nls, FormattingFlagsAndFailures) {
   const std::int32_t cp_acp = 0x40000000, no_override = static_cast<std::int32_t>(0x80000000u), bad = 4;
   EXPECT_EQ(number("12", &cp_acp), "12.00");
-  EXPECT_EQ(currency("12", &cp_acp), "<-1004>");
+  EXPECT_EQ(currency("12", &cp_acp), failure(NLS_ERR_BAD_FLAG));
   EXPECT_EQ(currency("12", &no_override), "$12.00");
   // Wine's number formatting takes flags that Windows refuses, and places
   // one group separator at most.
   const bool wine = testing_support::under_wine();
-  if (!wine) EXPECT_EQ(number("12", &bad), "<-87>");
-  EXPECT_EQ(number("twelve"), "<-87>");
-  EXPECT_EQ(number(std::string(64, '1')), "<-87>");
+  if (!wine) EXPECT_EQ(number("12", &bad), failure(NLS_ERR_CALL_FAILED));
+  EXPECT_EQ(number("twelve"), failure(NLS_ERR_CALL_FAILED));
+  EXPECT_EQ(number(std::string(64, '1')), failure(NLS_ERR_CALL_FAILED));
   // 63 digits, 20 separators, the decimals.
   EXPECT_EQ(number(std::string(63, '1') + "   ", nullptr, 100).size(), wine ? 63u + 1 + 3 : 86u);
-  EXPECT_EQ(number("1234.5", nullptr, 8), "<-87>");  // exactly the text's length
+  EXPECT_EQ(number("1234.5", nullptr, 8), failure(NLS_ERR_CALL_FAILED));  // exactly the text's length
   EXPECT_EQ(number("1234.5", nullptr, 9), "1,234.50");
   const std::int32_t moment = 86399 + 86400 * 59, long_date = 2, no_seconds = 2, negative = -1;
   EXPECT_EQ(date(&moment, &long_date), "Sunday, March 1, 1970");
   EXPECT_EQ(time_of(&moment, &no_seconds), "11:59 PM");
-  EXPECT_EQ(date(&negative), "<-87>");
+  EXPECT_EQ(date(&negative), failure(NLS_ERR_CALL_FAILED));
   const std::int32_t y2038 = 0x7FFFFFFF;
   EXPECT_EQ(date(&y2038), "1/19/2038");
   EXPECT_EQ(time_of(&y2038), "3:14:07 AM");
@@ -271,7 +278,7 @@ TEST_F(Nls, EveryResultIsOneLocalesWholeTextWhileAnotherThreadSwitches) {
   // The two locales' texts, as each gives them alone. Wine's locale data
   // puts negative amounts of money in parentheses.
   const std::string en = currency("-1234.5");
-  ASSERT_EQ(set_locale("German", "Germany"), 0);
+  ASSERT_EQ(set_locale("German", "Germany"), NLS_SUCCESS);
   const std::string de = currency("-1234.5");
   if (!testing_support::under_wine()) {
     EXPECT_EQ(en, "-$1,234.50");

@@ -79,7 +79,7 @@ struct Call {
   std::string a, b, c;
   std::string out = std::string(1024, '#'), out2 = std::string(64, '#');
   file_info info{};
-  std::int32_t handle = -1;
+  std::int32_t handle = FILE_FIRST;
   std::int32_t number = 0;
   std::int32_t status[12] = {};
 };
@@ -131,7 +131,7 @@ const OomCase kCases[] = {
      [](const TempTree& t, Call& c) {
        t.file("found_by_the_search.dat", "x");
        c.a = t.path("*.dat");
-       c.handle = -1;
+       c.handle = FILE_FIRST;
      },
      [](Call& c) { return GETFILEINFOQQ(c.a.data(), &c.info, &c.handle, c.a.size()); },
      [](const TempTree&, Call& c, std::int32_t r) {

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "platform/error_map.h"
@@ -70,8 +71,12 @@ TEST(ErrorMapPosix, MissingNamesByWhereTheyStop) {
       {ENOTDIR, dir, 3},                       // the name is a folder
       {ENOTDIR, file, 267},                    // a file where a folder was wanted
   };
-  for (const NameCase& c : cases)
-    EXPECT_EQ(plat::posix::win32_error_from_native(c.native, &c.path), c.expected) << c.path;
+  for (const NameCase& c : cases) {
+    std::uint32_t error = 0;
+    std::optional<plat::posix::NativePath> path = plat::posix::to_native(c.path.c_str(), &error);
+    ASSERT_TRUE(path) << c.path;
+    EXPECT_EQ(plat::posix::win32_error_from_native(c.native, &*path), c.expected) << c.path;
+  }
 }
 
 }  // namespace

@@ -79,9 +79,9 @@ TEST(Getenv, MissingOrTooLongEndsTheProcessThroughTheReporter) {
     const char* line;
   };
   const Case cases[] = {
-      {"DRVENV_NOT_SET", 10, 1007, "*** E - 1007 - Input value was invalid\n"},
-      {"  DRVENV_LONG", 10, 1007, "*** E - 1007 - Input value was invalid\n"},  // empty name
-      {"DRVENV_LONG", 5, 1006, "*** E - 1006 - Output was truncated, buffer provided was too small\n"},
+      {"DRVENV_NOT_SET", 10, DRAVPORT_ERR_INVALID_VALUE, "*** E - 1007 - Input value was invalid\n"},
+      {"  DRVENV_LONG", 10, DRAVPORT_ERR_INVALID_VALUE, "*** E - 1007 - Input value was invalid\n"},  // empty name
+      {"DRVENV_LONG", 5, DRAVPORT_ERR_TRUNCATED, "*** E - 1006 - Output was truncated, buffer provided was too small\n"},
   };
   for (const Case& c : cases) {
     auto r = run_in_child([&] { getenv_f(c.name, c.len); });
@@ -98,7 +98,7 @@ TEST(Getenv, DoesNotSeeNamesOnlyTheWin32EnvironmentHolds) {
     // The C run-time's table has DRVENV_H only; "DRVENV_H=X" is not a name in it.
     EXPECT_EQ(getenv_f("DRVENV_H", 10), "X=posix   ");
     auto r = run_in_child([] { getenv_f("DRVENV_H=X", 10); });
-    EXPECT_EQ(r.status, 1007 & 0xFF);
+    EXPECT_EQ(r.status, DRAVPORT_ERR_INVALID_VALUE & 0xFF);
     EXPECT_EQ(getenvqq("DRVENV_H=X", 5).value, "val  ");
     ASSERT_EQ(setenvqq("DRVENV_H=X="), 1);
     testing_support::unset_env("DRVENV_H");

@@ -144,7 +144,7 @@ TEST(CommandLine, SplitsByTheWindowsRunTimesRules) {
 TEST(Kill, EndsAChildOnlyWithSignalNine) {
   int child = testing_support::start_idle_process();
   std::int32_t pid = child, term = 15, kill9 = 9;
-  EXPECT_EQ(KILL(&pid, &term), 1004);
+  EXPECT_EQ(KILL(&pid, &term), DRAVPORT_ERR_KILL_SIGNAL);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_TRUE(testing_support::process_running(child));
   EXPECT_EQ(KILL(&pid, &kill9), 0);

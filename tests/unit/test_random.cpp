@@ -136,10 +136,10 @@ TEST(LibraryGenerator, BadFlagsEndTheProcess) {
   };
   static const std::int32_t minus_one = -1;
   const Case cases[] = {
-      {nullptr, 1001, "*** E - 1001 - Input parameters contain invalid parameter address\n"},
-      {static_cast<const std::int32_t*>(DRAVPORT_OMITTED), 1001,
+      {nullptr, DRAVPORT_ERR_BAD_ADDRESS, "*** E - 1001 - Input parameters contain invalid parameter address\n"},
+      {static_cast<const std::int32_t*>(DRAVPORT_OMITTED), DRAVPORT_ERR_BAD_ADDRESS,
        "*** E - 1001 - Input parameters contain invalid parameter address\n"},
-      {&minus_one, 1007, "*** E - 1007 - Input value was invalid\n"},
+      {&minus_one, DRAVPORT_ERR_INVALID_VALUE, "*** E - 1007 - Input value was invalid\n"},
   };
   using Fn = void (*)(const std::int32_t*);
   const Fn routines[] = {

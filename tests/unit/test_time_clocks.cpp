@@ -80,7 +80,7 @@ TEST(WallClock, ClockxGettimeofdayAndFTime) {
 TEST(WallClock, ClockxWithoutArgumentEndsThroughTheReporter) {
   auto r = run_in_child([] { CLOCKX(nullptr); });
   ASSERT_TRUE(r.exited);
-  EXPECT_EQ(r.status, 1001 & 0xFF);
+  EXPECT_EQ(r.status, DRAVPORT_ERR_BAD_ADDRESS & 0xFF);
   EXPECT_EQ(r.err, "*** E - 1001 - Input parameters contain invalid parameter address\n");
 }
 

@@ -78,9 +78,9 @@ int crt_errno_for_name_call(int native) {
                  crt_errno_from_native(native));
 }
 
-std::uint32_t win32_error_from_native(int native, const std::string* path) {
+std::uint32_t win32_error_from_native(int native, const NativePath* path) {
   if (native == ENOENT) {
-    if (path == nullptr || is_directory(parent_of(*path))) return kErrorFileNotFound;
+    if (path == nullptr || is_directory(path->parent())) return kErrorFileNotFound;
     return kErrorPathNotFound;
   }
   if (native == ENOTDIR) {

@@ -6,8 +6,9 @@
 #include <unistd.h>
 
 #include <climits>
-#include <string>
+#include <optional>
 
+#include "platform/error_map.h"
 #include "platform/errors.h"
 #include "platform/posix/native.h"
 
@@ -139,12 +140,14 @@ int _stat(const char* path, stat_buffer* buf) {
     set_errno(kEINVAL);
     return -1;
   }
-  std::string native(path);
-  for (char& c : native) {
-    if (c == '\\') c = '/';
+  std::uint32_t error = 0;
+  std::optional<posix::NativePath> native = posix::to_native(path, &error);
+  if (!native) {
+    set_errno(errno_for_name_error(error));
+    return -1;
   }
   struct stat st;
-  if (::stat(native.c_str(), &st) != 0) {
+  if (::stat(native->c_str(), &st) != 0) {
     posix::set_errno_from_native();
     return -1;
   }

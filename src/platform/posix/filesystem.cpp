@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,9 +60,17 @@ std::string drive_root(char letter) {
   return root;
 }
 
-using posix::exists;
 using posix::is_directory;
-using posix::parent_of;
+using posix::NativePath;
+
+// The folder that holds path ("." for a bare name, "/" for the root's entries).
+std::string parent_text(const std::string& path) {
+  std::string p = path;
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  std::size_t slash = p.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : p.substr(0, slash);
+}
 
 // The drive (upper-case letter) whose root holds the absolute native path
 // (the deepest such root), or 0.
@@ -143,9 +152,10 @@ std::string drive_current(char letter, const std::string& root) {
   return root;
 }
 
-// The native form of a Win32 name. Returns false (with the Win32 error in
-// *error) when the name is empty or names a drive that does not exist.
-bool to_native(const char* name, std::string& out, std::uint32_t* error) {
+// The native text of a Win32 name (see posix::to_native). Returns false
+// (with the Win32 error in *error) when the name is empty or names a drive
+// that does not exist.
+bool native_text(const char* name, std::string& out, std::uint32_t* error) {
   std::string s = name ? name : "";
   while (!s.empty() && s.back() == ' ') s.pop_back();
   for (char& c : s)
@@ -173,7 +183,7 @@ bool to_native(const char* name, std::string& out, std::uint32_t* error) {
 }
 
 
-bool fail_win32(int native, const std::string& path) {
+bool fail_win32(int native, const NativePath& path) {
   SetLastError(posix::win32_error_from_native(native, &path));
   return false;
 }
@@ -201,14 +211,6 @@ std::uint32_t give(const std::string& text, std::uint32_t size, char* buffer, ch
     *file_part = slash + 1 < text.size() ? buffer + slash + 1 : nullptr;
   }
   return static_cast<std::uint32_t>(text.size());
-}
-
-bool full_path(const char* name, std::string& out, std::uint32_t* error) {
-  std::string native;
-  if (!to_native(name, native, error)) return false;
-  if (native[0] != '/') native = join(current_directory(), native);
-  out = normalize(native);
-  return true;
 }
 
 // ---- the directory search --------------------------------------------
@@ -333,15 +335,15 @@ bool entry_status(int at, Entry& e) {
 // Opens the search for a pattern, a Win32 one (keeping the directory open)
 // or a C run-time one. Returns null with the Win32 error set.
 std::unique_ptr<Search> open_search(const char* pattern, bool win32) {
-  std::string native;
   std::uint32_t error = 0;
-  if (!to_native(pattern, native, &error)) {
+  std::optional<NativePath> native = posix::to_native(pattern, &error);
+  if (!native) {
     SetLastError(error);
     return nullptr;
   }
-  std::size_t slash = native.rfind('/');
-  std::string dir = slash == std::string::npos ? "./" : native.substr(0, slash + 1);
-  std::string wanted = slash == std::string::npos ? native : native.substr(slash + 1);
+  std::size_t slash = native->str().rfind('/');
+  NativePath dir = native->folder();
+  std::string wanted = slash == std::string::npos ? native->str() : native->str().substr(slash + 1);
   if (wanted.empty()) {
     SetLastError(kErrorFileNotFound);
     return nullptr;
@@ -369,7 +371,7 @@ std::unique_ptr<Search> open_search(const char* pattern, bool win32) {
       SetLastError(posix::win32_error_from_native(errno, &dir));
       return nullptr;
     }
-    s->prefix = slash == std::string::npos ? std::string() : dir;
+    s->prefix = slash == std::string::npos ? std::string() : dir.str();
     return s;
   }
   std::size_t kept = 0;
@@ -460,7 +462,7 @@ std::string program_directory() {
   char buf[PATH_MAX];
   ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
   if (n <= 0) return std::string();
-  return parent_of(std::string(buf, static_cast<std::size_t>(n)));
+  return parent_text(std::string(buf, static_cast<std::size_t>(n)));
 }
 
 // The entries of a search path: separated by ";", or by ":" except the
@@ -481,7 +483,7 @@ std::vector<std::string> split_search_path(const std::string& list) {
   return out;
 }
 
-bool is_file(const std::string& path) {
+bool is_file(const NativePath& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
@@ -492,41 +494,41 @@ bool is_file(const std::string& path) {
 
 std::uint32_t GetCurrentDirectoryA(std::uint32_t size, char* buffer) {
   std::string cwd = current_directory();
-  if (cwd.empty()) return fail_win32(errno, "."), 0;
+  if (cwd.empty()) return SetLastError(posix::win32_error_from_native(errno)), 0;
   return give(cwd, size, buffer, nullptr);
 }
 
 bool SetCurrentDirectoryA(const char* path) {
-  std::string native;
   std::uint32_t error = 0;
-  if (!to_native(path, native, &error)) return SetLastError(error), false;
-  if (::chdir(native.c_str()) != 0) return fail_win32(errno, native);
+  std::optional<NativePath> native = posix::to_native(path, &error);
+  if (!native) return SetLastError(error), false;
+  if (::chdir(native->c_str()) != 0) return fail_win32(errno, *native);
   return true;
 }
 
 std::uint32_t GetFullPathNameA(const char* name, std::uint32_t size, char* buffer, char** file_part) {
-  std::string full;
   std::uint32_t error = 0;
-  if (!full_path(name, full, &error)) return SetLastError(error), 0;
-  return give(full, size, buffer, file_part);
+  std::optional<NativePath> full = posix::full_native(name, &error);
+  if (!full) return SetLastError(error), 0;
+  return give(full->str(), size, buffer, file_part);
 }
 
 std::uint32_t GetDriveTypeA(const char* root) {
   if (root == nullptr) return kDriveFixed;
-  std::string native;
   std::uint32_t error = 0;
-  if (!to_native(root, native, &error)) return kDriveNoRootDir;
-  return is_directory(native) ? kDriveFixed : kDriveNoRootDir;
+  std::optional<NativePath> native = posix::to_native(root, &error);
+  if (!native) return kDriveNoRootDir;
+  return is_directory(*native) ? kDriveFixed : kDriveNoRootDir;
 }
 
 bool GetDiskFreeSpaceA(const char* root, std::uint32_t* sectors_per_cluster,
                        std::uint32_t* bytes_per_sector, std::uint32_t* free_clusters,
                        std::uint32_t* total_clusters) {
-  std::string native = ".";
   std::uint32_t error = 0;
-  if (root != nullptr && !to_native(root, native, &error)) return SetLastError(error), false;
+  std::optional<NativePath> native = posix::to_native(root != nullptr ? root : ".", &error);
+  if (!native) return SetLastError(error), false;
   struct statvfs sv;
-  if (::statvfs(native.c_str(), &sv) != 0) return fail_win32(errno, native);
+  if (::statvfs(native->c_str(), &sv) != 0) return fail_win32(errno, *native);
   // Clusters of the file system's fragment size, in 512-byte sectors where
   // it is a multiple of 512; counts that do not fit 32 bits get larger
   // clusters.
@@ -549,36 +551,38 @@ bool GetDiskFreeSpaceA(const char* root, std::uint32_t* sectors_per_cluster,
 std::uint32_t GetLogicalDrives() {
   std::uint32_t mask = 0;
   for (char l = 'A'; l <= 'Z'; ++l) {
-    std::string root = drive_root(l);
-    if (!root.empty() && is_directory(root)) mask |= 1u << (l - 'A');
+    const char root[] = {l, ':', '/', '\0'};
+    std::uint32_t error = 0;
+    std::optional<NativePath> native = posix::to_native(root, &error);
+    if (native && is_directory(*native)) mask |= 1u << (l - 'A');
   }
   return mask;
 }
 
 bool CreateDirectoryA(const char* path, const void*) {
-  std::string native;
   std::uint32_t error = 0;
-  if (!to_native(path, native, &error)) return SetLastError(error), false;
-  if (::mkdir(native.c_str(), 0777) != 0) return fail_win32(errno, native);
+  std::optional<NativePath> native = posix::to_native(path, &error);
+  if (!native) return SetLastError(error), false;
+  if (::mkdir(native->c_str(), 0777) != 0) return fail_win32(errno, *native);
   return true;
 }
 
 bool RemoveDirectoryA(const char* path) {
-  std::string native;
   std::uint32_t error = 0;
-  if (!to_native(path, native, &error)) return SetLastError(error), false;
-  if (::rmdir(native.c_str()) != 0) {
+  std::optional<NativePath> native = posix::to_native(path, &error);
+  if (!native) return SetLastError(error), false;
+  if (::rmdir(native->c_str()) != 0) {
     // Linux says EEXIST or ENOTEMPTY for a directory that is not empty.
-    return fail_win32(errno == EEXIST ? ENOTEMPTY : errno, native);
+    return fail_win32(errno == EEXIST ? ENOTEMPTY : errno, *native);
   }
   return true;
 }
 
 bool DeleteFileA(const char* path) {
-  std::string native;
   std::uint32_t error = 0;
-  if (!to_native(path, native, &error)) return SetLastError(error), false;
-  if (just_found.valid && native == just_found.path) {
+  std::optional<NativePath> native = posix::to_native(path, &error);
+  if (!native) return SetLastError(error), false;
+  if (just_found.valid && native->str() == just_found.path) {
     // The entry a search has just read: a directory, or an ordinary file
     // without write permission, is refused as its status said.
     // (The archive bit marks an ordinary file.)
@@ -588,35 +592,36 @@ bool DeleteFileA(const char* path) {
       return SetLastError(kErrorAccessDenied), false;
   } else {
     struct stat st;
-    if (::lstat(native.c_str(), &st) != 0) return fail_win32(errno, native);
+    if (::lstat(native->c_str(), &st) != 0) return fail_win32(errno, *native);
     if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && read_only(st)))
       return SetLastError(kErrorAccessDenied), false;
   }
-  if (::unlink(native.c_str()) != 0) return fail_win32(errno, native);
+  if (::unlink(native->c_str()) != 0) return fail_win32(errno, *native);
   return true;
 }
 
 bool MoveFileA(const char* from, const char* to) {
-  std::string a, b;
   std::uint32_t error = 0;
-  if (!to_native(from, a, &error) || !to_native(to, b, &error)) return SetLastError(error), false;
-  int e = posix::rename_no_replace(a, b);
-  if (e != 0) return fail_win32(e, e == ENOENT ? a : b);
+  std::optional<NativePath> a = posix::to_native(from, &error);
+  std::optional<NativePath> b = a ? posix::to_native(to, &error) : std::nullopt;
+  if (!b) return SetLastError(error), false;
+  int e = posix::rename_no_replace(*a, *b);
+  if (e != 0) return fail_win32(e, e == ENOENT ? *a : *b);
   return true;
 }
 
 bool SetFileAttributesA(const char* path, std::uint32_t attributes) {
   just_found.valid = false;
-  std::string native;
   std::uint32_t error = 0;
-  if (!to_native(path, native, &error)) return SetLastError(error), false;
+  std::optional<NativePath> native = posix::to_native(path, &error);
+  if (!native) return SetLastError(error), false;
   struct stat st;
-  if (::stat(native.c_str(), &st) != 0) return fail_win32(errno, native);
+  if (::stat(native->c_str(), &st) != 0) return fail_win32(errno, *native);
   // Read-only takes every write bit away; without it the owner's comes back.
   // Hidden follows the name; the other bits have no counterpart.
   mode_t mode = st.st_mode & 07777;
   mode = (attributes & kAttrReadOnly) ? mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) : mode | S_IWUSR;
-  if (::chmod(native.c_str(), mode) != 0) return fail_win32(errno, native);
+  if (::chmod(native->c_str(), mode) != 0) return fail_win32(errno, *native);
   return true;
 }
 
@@ -644,9 +649,8 @@ std::uint32_t SearchPathA(const char* path, const char* file, const char* extens
   if (direct) dirs.push_back(std::string());
   for (const std::string& dir : dirs) {
     std::string candidate = dir.empty() ? name : dir + "/" + name;
-    std::string full;
-    if (!full_path(candidate.c_str(), full, &error)) continue;
-    if (is_file(full)) return give(full, size, buffer, file_part);
+    std::optional<NativePath> full = posix::full_native(candidate.c_str(), &error);
+    if (full && is_file(*full)) return give(full->str(), size, buffer, file_part);
   }
   SetLastError(kErrorFileNotFound);
   return 0;
@@ -722,26 +726,26 @@ int _findclose(std::intptr_t handle) {
 }
 
 int _access(const char* path, int mode) {
-  std::string native;
   std::uint32_t error = 0;
-  if (!to_native(path, native, &error)) return fail_crt_name(error);
+  std::optional<NativePath> native = posix::to_native(path, &error);
+  if (!native) return fail_crt_name(error);
   // The file's attributes are looked at only for writing; otherwise one
   // call tells whether it exists (and can be read), with the same errors.
   if (mode & 2) {
     struct stat st;
-    if (::stat(native.c_str(), &st) != 0) return fail_crt(errno);
+    if (::stat(native->c_str(), &st) != 0) return fail_crt(errno);
     if (!S_ISDIR(st.st_mode) && read_only(st)) return set_errno(kEACCES), -1;
   }
   int want = ((mode & 2) ? W_OK : 0) | ((mode & 4) ? R_OK : 0);
-  if (::access(native.c_str(), want ? want : F_OK) != 0) return fail_crt(errno);
+  if (::access(native->c_str(), want ? want : F_OK) != 0) return fail_crt(errno);
   return 0;
 }
 
 int _chdir(const char* path) {
-  std::string native;
   std::uint32_t error = 0;
-  if (!to_native(path, native, &error)) return fail_crt_name(error);
-  if (::chdir(native.c_str()) != 0) return fail_crt(errno);
+  std::optional<NativePath> native = posix::to_native(path, &error);
+  if (!native) return fail_crt_name(error);
+  if (::chdir(native->c_str()) != 0) return fail_crt(errno);
   return 0;
 }
 
@@ -767,29 +771,30 @@ char* _getcwd(char* buffer, int maxlen) {
 }
 
 int rename(const char* from, const char* to) {
-  std::string a, b;
   std::uint32_t error = 0;
-  if (!to_native(from, a, &error) || !to_native(to, b, &error)) return fail_crt_name(error);
-  int e = posix::rename_no_replace(a, b);
+  std::optional<NativePath> a = posix::to_native(from, &error);
+  std::optional<NativePath> b = a ? posix::to_native(to, &error) : std::nullopt;
+  if (!b) return fail_crt_name(error);
+  int e = posix::rename_no_replace(*a, *b);
   if (e != 0) return fail_crt(e);
   return 0;
 }
 
 int _unlink(const char* path) {
-  std::string native;
   std::uint32_t error = 0;
-  if (!to_native(path, native, &error)) return fail_crt_name(error);
+  std::optional<NativePath> native = posix::to_native(path, &error);
+  if (!native) return fail_crt_name(error);
   struct stat st;
-  if (::lstat(native.c_str(), &st) != 0) return fail_crt(errno);
+  if (::lstat(native->c_str(), &st) != 0) return fail_crt(errno);
   if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && read_only(st))) return set_errno(kEACCES), -1;
-  if (::unlink(native.c_str()) != 0) return fail_crt(errno);
+  if (::unlink(native->c_str()) != 0) return fail_crt(errno);
   return 0;
 }
 
 int _utime(const char* path, const _utimbuf* times) {
-  std::string native;
   std::uint32_t error = 0;
-  if (!to_native(path, native, &error)) return fail_crt_name(error);
+  std::optional<NativePath> native = posix::to_native(path, &error);
+  if (!native) return fail_crt_name(error);
   struct timespec ts[2];
   if (times == nullptr) {
     ts[0].tv_nsec = ts[1].tv_nsec = UTIME_NOW;
@@ -799,28 +804,52 @@ int _utime(const char* path, const _utimbuf* times) {
     ts[0] = {static_cast<time_t>(times->actime), 0};
     ts[1] = {static_cast<time_t>(times->modtime), 0};
   }
-  if (::utimensat(AT_FDCWD, native.c_str(), ts, 0) != 0) return fail_crt(errno);
+  if (::utimensat(AT_FDCWD, native->c_str(), ts, 0) != 0) return fail_crt(errno);
   return 0;
 }
 
 namespace posix {
 
-bool exists(const std::string& path) {
+// ---- the one way from a caller's name to the system's ----------------------
+
+std::optional<NativePath> to_native(const char* name, std::uint32_t* error) {
+  std::string text;
+  if (!native_text(name, text, error)) return std::nullopt;
+  return NativePath(std::move(text));
+}
+
+std::optional<NativePath> full_native(const char* name, std::uint32_t* error) {
+  std::string text;
+  if (!native_text(name, text, error)) return std::nullopt;
+  if (text[0] != '/') text = join(current_directory(), text);
+  return NativePath(normalize(text));
+}
+
+NativePath NativePath::entry(const std::string& name) const { return NativePath(join(text_, name)); }
+
+NativePath NativePath::folder() const {
+  std::size_t slash = text_.rfind('/');
+  return NativePath(slash == std::string::npos ? std::string("./") : text_.substr(0, slash + 1));
+}
+
+NativePath NativePath::parent() const { return NativePath(parent_text(text_)); }
+
+bool NativePath::make_absolute() {
+  if (!text_.empty() && text_[0] == '/') return true;
+  std::string cwd = current_directory();
+  if (cwd.empty()) return false;
+  text_ = join(cwd, text_);
+  return true;
+}
+
+bool exists(const NativePath& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
 }
 
-bool is_directory(const std::string& path) {
+bool is_directory(const NativePath& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string parent_of(const std::string& path) {
-  std::string p = path;
-  while (p.size() > 1 && p.back() == '/') p.pop_back();
-  std::size_t slash = p.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : p.substr(0, slash);
 }
 
 }  // namespace posix

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <shared_mutex>
 #include <string>
 
@@ -29,17 +31,58 @@ void set_errno_from_native();
 // file was wanted is EACCES.
 int crt_errno_for_name_call(int native);
 
+// ---- names handed to the system ------------------------------------------
+
+// A name in Linux's form, ready to be handed to the system. Callers give
+// Windows names (backslashes, drive letters, trailing blanks); only their
+// translation (to_native, full_native) makes a NativePath, and from one
+// only the steps that keep a name native (an entry of a native directory,
+// a name's folder). Every call of this layer that hands a caller's name to
+// the system takes a NativePath, so that no such call can skip the
+// translation: without it, it does not compile.
+class NativePath {
+ public:
+  const char* c_str() const noexcept { return text_.c_str(); }
+  const std::string& str() const noexcept { return text_; }
+
+  // The entry name of this directory.
+  NativePath entry(const std::string& name) const;
+  // The folder part up to and including its last "/" ("./" for a bare name).
+  NativePath folder() const;
+  // The folder that holds it ("." for a bare name, "/" for the root's
+  // entries).
+  NativePath parent() const;
+  // The same name, absolute: a relative one joined to the current
+  // directory; false when the current directory cannot be found.
+  bool make_absolute();
+
+ private:
+  explicit NativePath(std::string text) : text_(std::move(text)) {}
+  friend std::optional<NativePath> to_native(const char* name, std::uint32_t* error);
+  friend std::optional<NativePath> full_native(const char* name, std::uint32_t* error);
+  std::string text_;
+};
+
+// The native form of a Windows name: backslashes become slashes, trailing
+// blanks go, a drive letter becomes the directory that stands for it (and
+// a name relative to a drive, that drive's current directory). Empty, with
+// the Win32 error in *error, when the name is empty or names a drive that
+// does not exist.
+std::optional<NativePath> to_native(const char* name, std::uint32_t* error);
+
+// The same made absolute against the current directory, with "." and ".."
+// resolved by name as Windows resolves them.
+std::optional<NativePath> full_native(const char* name, std::uint32_t* error);
+
 // The Win32 error code for a Linux call that failed with native. Given the
 // native path the call was given, a missing name is ERROR_FILE_NOT_FOUND when
 // its folder exists and ERROR_PATH_NOT_FOUND when not, and ENOTDIR is
 // ERROR_DIRECTORY for a file used as a folder at the name's end; without a
 // path (a program that cannot be started) both are ERROR_FILE_NOT_FOUND.
-std::uint32_t win32_error_from_native(int native, const std::string* path = nullptr);
+std::uint32_t win32_error_from_native(int native, const NativePath* path = nullptr);
 
 // ---- names (filesystem.cpp) ------------------------------------------------
-bool exists(const std::string& path);
-bool is_directory(const std::string& path);
-// The folder that holds path ("." for a bare name, "/" for the root's entries).
-std::string parent_of(const std::string& path);
+bool exists(const NativePath& path);
+bool is_directory(const NativePath& path);
 
 }  // namespace plat::posix

@@ -9,13 +9,13 @@
 
 namespace plat::posix {
 
-int rename_no_replace(const std::string& from, const std::string& to) {
+int rename_no_replace(const NativePath& from, const NativePath& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
   return link_or_placeholder_rename(from, to);
 }
 
-int link_or_placeholder_rename(const std::string& from, const std::string& to) {
+int link_or_placeholder_rename(const NativePath& from, const NativePath& to) {
   struct stat st;
   if (::lstat(from.c_str(), &st) != 0) return errno;
   if (S_ISDIR(st.st_mode)) {

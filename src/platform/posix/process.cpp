@@ -19,6 +19,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <shared_mutex>
 #include <string>
 #include <vector>
@@ -51,23 +52,33 @@ ArgumentVector split(const char* command_line) {
   return a;
 }
 
-bool is_executable_file(const std::string& path) {
+bool is_executable_file(const posix::NativePath& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
+// Whether a program may be started from path; when not, the Linux errno
+// ENOENT, or EACCES for a name that exists, is kept in native_error.
+bool may_start(const std::optional<posix::NativePath>& path, int& native_error) {
+  if (!path) return false;
+  if (is_executable_file(*path)) return true;
+  if (::access(path->c_str(), F_OK) == 0) native_error = EACCES;
+  return false;
+}
+
 // Finds file the way the C run-time's spawning calls and CreateProcessA do
-// on this system: a name with a slash is taken as it is, any other name is
-// looked up in the directories of PATH (an empty entry is the current
-// directory). Returns false with the Linux errno ENOENT or EACCES.
-bool find_program(const char* file, std::string& found, int& native_error) {
+// on this system: a name with a directory or a drive in it is taken as it
+// is, any other name is looked up in the directories of PATH (an empty
+// entry is the current directory). Empty when not found, with the Linux
+// errno ENOENT or EACCES in native_error.
+std::optional<posix::NativePath> find_program(const char* file, int& native_error) {
   native_error = ENOENT;
-  if (file == nullptr || *file == '\0') return false;
-  if (std::strchr(file, '/') != nullptr) {
-    found = file;
-    if (is_executable_file(found)) return true;
-    if (::access(file, F_OK) == 0) native_error = EACCES;
-    return false;
+  if (file == nullptr || *file == '\0') return std::nullopt;
+  std::uint32_t error = 0;
+  bool drive = ((file[0] >= 'A' && file[0] <= 'Z') || (file[0] >= 'a' && file[0] <= 'z')) && file[1] == ':';
+  if (drive || std::strpbrk(file, "/\\") != nullptr) {
+    std::optional<posix::NativePath> found = posix::to_native(file, &error);
+    return may_start(found, native_error) ? found : std::nullopt;
   }
   std::string dirs;
   if (!posix::read_environment("PATH", dirs)) dirs = "/bin:/usr/bin";
@@ -77,14 +88,11 @@ bool find_program(const char* file, std::string& found, int& native_error) {
     if (end == std::string::npos) end = dirs.size();
     std::string dir = dirs.substr(start, end - start);
     std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + file;
-    if (is_executable_file(candidate)) {
-      found = candidate;
-      return true;
-    }
-    if (::access(candidate.c_str(), F_OK) == 0) native_error = EACCES;
+    std::optional<posix::NativePath> found = posix::to_native(candidate.c_str(), &error);
+    if (may_start(found, native_error)) return found;
     start = end + 1;
   }
-  return false;
+  return std::nullopt;
 }
 
 int pidfd_open(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
@@ -271,7 +279,9 @@ void reap_orphans() {
 // the caller's that reports the process's end on a channel; the process is
 // running its program (or has ended) when this returns. Returns a pidfd on
 // it, or -1 with the Linux errno of the failure.
-int start_process(const char* path, char* const* argv, bool inherit_handles, pid_t& pid_out, posix::Waiter& w) {
+int start_process(const posix::NativePath& program, char* const* argv, bool inherit_handles, pid_t& pid_out,
+                  posix::Waiter& w) {
+  const char* path = program.c_str();
   reap_orphans();
   int channel[2];
   if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, channel) != 0) return -1;
@@ -357,27 +367,34 @@ const char* default_command_interpreter() { return "/bin/sh"; }
 bool CreateProcessA(const char* application, const char* command_line, bool inherit_handles,
                     ProcessInformation* info) {
   if (command_line == nullptr) command_line = "";
+  std::optional<posix::NativePath> native;
   std::string program;
   ArgumentVector args;
   std::string interpreter_command;
+  std::uint32_t error = 0;
+  int native_error = ENOENT;
   if (application != nullptr && std::strncmp(command_line, "/c ", 3) == 0) {
-    program = application;
+    native = posix::to_native(application, &error);
+    if (!native) return SetLastError(posix::win32_error_from_native(ENOENT)), false;
+    program = native->str();
     interpreter_command = command_line + 3;
     args.argv = {program.data(), const_cast<char*>("-c"), interpreter_command.data(), nullptr};
   } else {
     args = split(command_line);
-    int native_error = ENOENT;
-    if (application != nullptr) {
-      program = application;
-    } else if (args.argv.size() < 2 || !find_program(args.argv[0], program, native_error)) {
+    if (application != nullptr)
+      native = posix::to_native(application, &error);
+    else if (args.argv.size() >= 2)
+      native = find_program(args.argv[0], native_error);
+    if (!native) {
       SetLastError(posix::win32_error_from_native(native_error));
       return false;
     }
+    program = native->str();
     if (args.argv.size() < 2) args.argv.insert(args.argv.begin(), program.data());
   }
   pid_t pid = 0;
   posix::Waiter waiter;
-  int fd = start_process(program.c_str(), args.argv.data(), inherit_handles, pid, waiter);
+  int fd = start_process(*native, args.argv.data(), inherit_handles, pid, waiter);
   if (fd < 0) {
     SetLastError(posix::win32_error_from_native(errno));
     return false;
@@ -511,16 +528,17 @@ std::intptr_t _spawnlp(int mode, const char* file, const char* arg0, ...) {
   }
   va_end(ap);
   ArgumentVector args = split(line.c_str());
-  std::string program;
   int native_error = ENOENT;
-  if (!find_program(file, program, native_error)) {
+  std::optional<posix::NativePath> native = find_program(file, native_error);
+  if (!native) {
     set_errno(posix::crt_errno_from_native(native_error));
     return -1;
   }
+  std::string program = native->str();
   if (args.argv.size() < 2) args.argv.insert(args.argv.begin(), program.data());
   pid_t pid;
   posix::Waiter waiter;
-  int fd = start_process(program.c_str(), args.argv.data(), true, pid, waiter);
+  int fd = start_process(*native, args.argv.data(), true, pid, waiter);
   if (fd < 0) {
     set_errno(posix::crt_errno_from_native(errno));
     return -1;
