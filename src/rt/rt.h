@@ -62,6 +62,11 @@ const UnitRecord* f_locatefd(int unit);
 // acts on a unit calls it when done; nothing happens for a unit that is not
 // open.
 void f_releasefd(int unit);
+// f_releasefd for a caller that read or wrote through the record's stream
+// itself: the stream's own pending output written and what it read ahead
+// given back first. Returns 0, the errno value of a write that failed, or
+// 9 (EBADF) when no unit of that number was located.
+int release_unit(int unit);
 // Flushes the unit's data and commits it to the disk; returns 0 when done,
 // nonzero for a unit that is not open (negative numbers included).
 // The status cell is not read.

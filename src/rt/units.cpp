@@ -144,25 +144,33 @@ int registered_putc(const int* unit, const char* byte, std::size_t /*byte_len: 1
 const HostUnits kRegisteredUnits{registered_descriptor, registered_flush, registered_tell, registered_seek,
                                  registered_getc, registered_putc, true};
 
-const HostUnits* host_units() {
+// The host run-time's own calls, looked up until they are found and then
+// published once: any thread may read the published table without a lock.
+// (A run-time loaded later is looked for on the next call.)
+const HostUnits* runtime_units() {
+  static std::atomic<const HostUnits*> published{nullptr};
+  if (const HostUnits* h = published.load(std::memory_order_acquire)) return h;
+  static std::mutex lookup_mutex;
   static HostUnits found{};
-  static bool have = false;
-  if (!have) {
-    HostUnits h{};
-    using unit_files::find_runtime_call;
-    h.descriptor = reinterpret_cast<int (*)(const int*)>(find_runtime_call("_gfortran_fnum_i4"));
-    h.flush = reinterpret_cast<void (*)(const int*)>(find_runtime_call("_gfortran_flush_i4"));
-    h.tell = reinterpret_cast<std::int64_t (*)(const int*)>(find_runtime_call("_gfortran_ftell"));
-    h.seek = reinterpret_cast<void (*)(const int*, const std::int64_t*, const int*, int*)>(
-        find_runtime_call("_gfortran_fseek_sub"));
-    h.getc = reinterpret_cast<int (*)(const int*, char*, std::size_t)>(find_runtime_call("_gfortran_fgetc"));
-    h.putc = reinterpret_cast<int (*)(const int*, const char*, std::size_t)>(find_runtime_call("_gfortran_fputc"));
-    if (h.descriptor && h.flush && h.tell && h.seek) {
-      found = h;
-      have = true;  // a run-time loaded later is looked for on the next call
-    }
-  }
-  if (have) return &found;
+  std::lock_guard<std::mutex> lock(lookup_mutex);
+  if (const HostUnits* h = published.load(std::memory_order_relaxed)) return h;
+  HostUnits h{};
+  using unit_files::find_runtime_call;
+  h.descriptor = reinterpret_cast<int (*)(const int*)>(find_runtime_call("_gfortran_fnum_i4"));
+  h.flush = reinterpret_cast<void (*)(const int*)>(find_runtime_call("_gfortran_flush_i4"));
+  h.tell = reinterpret_cast<std::int64_t (*)(const int*)>(find_runtime_call("_gfortran_ftell"));
+  h.seek = reinterpret_cast<void (*)(const int*, const std::int64_t*, const int*, int*)>(
+      find_runtime_call("_gfortran_fseek_sub"));
+  h.getc = reinterpret_cast<int (*)(const int*, char*, std::size_t)>(find_runtime_call("_gfortran_fgetc"));
+  h.putc = reinterpret_cast<int (*)(const int*, const char*, std::size_t)>(find_runtime_call("_gfortran_fputc"));
+  if (!(h.descriptor && h.flush && h.tell && h.seek)) return nullptr;
+  found = h;
+  published.store(&found, std::memory_order_release);
+  return &found;
+}
+
+const HostUnits* host_units() {
+  if (const HostUnits* h = runtime_units()) return h;
   return have_registered.load(std::memory_order_acquire) ? &kRegisteredUnits : nullptr;
 }
 
@@ -351,10 +359,10 @@ const UnitRecord* f_locatefd(int unit) {
   return b ? &b->record : nullptr;
 }
 
-void f_releasefd(int unit) {
-  std::lock_guard<std::mutex> lock(units_mutex);
-  auto it = units.find(unit);
-  if (it == units.end()) return;
+namespace {
+
+// Hands a located unit back (see f_releasefd); the caller holds units_mutex.
+void release_located(int unit, std::map<int, Binding>::iterator it) {
   std::FILE* stream = it->second.stream;
   if (it->second.owner == Owner::host_program) {
     if (!it->second.seekable) return;
@@ -368,6 +376,28 @@ void f_releasefd(int unit) {
   // Where an open file cannot be deleted or renamed, the library's stream
   // does not outlive the call that needed it.
   if (!unit_files::kStreamsOutliveCalls) drop(it);
+}
+
+}  // namespace
+
+void f_releasefd(int unit) {
+  std::lock_guard<std::mutex> lock(units_mutex);
+  auto it = units.find(unit);
+  if (it != units.end()) release_located(unit, it);
+}
+
+int release_unit(int unit) {
+  std::lock_guard<std::mutex> lock(units_mutex);
+  auto it = units.find(unit);
+  if (it == units.end()) return plat::kEBADF;
+  // The caller read or wrote through the stream as it liked (its own
+  // buffer, a byte pushed back): its descriptor is put where it stands,
+  // which is all a host program's own stream needs.
+  int failed = 0;
+  if (it->second.seekable) failed = unit_files::settle_stream(it->second.stream);
+  int pending = std::exchange(it->second.write_error, 0);
+  if (it->second.owner == Owner::fortran_runtime) release_located(unit, it);
+  return failed != 0 ? failed : pending;
 }
 
 int f_flushfile(int unit, std::int32_t* status) {

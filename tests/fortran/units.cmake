@@ -23,3 +23,8 @@ if(TARGET test_units_tty_posix)
   target_compile_definitions(test_units_tty_posix PRIVATE UNITS_TTY_PROGRAM="$<TARGET_FILE:f_units_tty>")
   add_dependencies(test_units_tty_posix f_units_tty)
 endif()
+# C I/O through the stream of a unit's lookup, handed back with
+# dravport_release_unit (a C part of the program does it).
+dravport_fortran_test(NAME units_release SOURCE ${dir}/units_release.f90
+  EXPECT_STDOUT ${dir}/units_release.stdout EXPECT_STDERR ${dir}/units_empty.stderr)
+target_sources(f_units_release PRIVATE ${dir}/units_release_stream.c)

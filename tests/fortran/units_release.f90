@@ -1,0 +1,90 @@
+! A C part of the program reads and writes a unit through the stream that
+! get_fildes_from_lun gives, between the program's own READs and WRITEs,
+! and hands the unit back with dravport_release_unit: the next statement
+! continues after the C part's byte.
+program units_release
+  use, intrinsic :: iso_c_binding, only: c_int32_t
+  use dravport
+  implicit none
+  interface
+    integer(c_int32_t) function stream_getc(unit) bind(C)
+      import :: c_int32_t
+      integer(c_int32_t), value :: unit
+    end function stream_getc
+    integer(c_int32_t) function stream_putc(unit, byte) bind(C)
+      import :: c_int32_t
+      integer(c_int32_t), value :: unit, byte
+    end function stream_putc
+    integer(c_int32_t) function dravport_release_unit(unit) bind(C)
+      import :: c_int32_t
+      integer(c_int32_t), value :: unit
+    end function dravport_release_unit
+  end interface
+  integer(4), parameter :: s = 41, q = 42
+  character :: c1, c2, c3
+  character(len=4) :: four
+  character(len=16) :: line
+  integer(4) :: r
+
+  ! ---- reading: 2 bytes by READ, 1 by C, then READ gives the fourth ---------
+  open(s, file='units_release.bin', access='stream', form='unformatted', status='replace')
+  write(s) 'ABCDEFGH'
+  close(s)
+  open(s, file='units_release.bin', access='stream', form='unformatted', status='old', action='read')
+  read(s) c1, c2
+  r = stream_getc(s)
+  if (r /= iachar('C')) call fail('the C part''s byte', r)
+  r = dravport_release_unit(s)
+  if (r /= 0) call fail('the release after reading', r)
+  read(s) c3
+  if (c1 // c2 // c3 /= 'ABD') call fail('the READ after the release: ' // c1 // c2 // c3, 0)
+  write(*,'(a)') 'stream read: READ continues after the C part''s byte'
+  close(s)
+
+  ! ---- writing: 2 bytes by WRITE, 1 by C, then WRITE puts the fourth after it
+  open(s, file='units_release.bin', access='stream', form='unformatted', status='replace')
+  write(s) 'ab'
+  r = stream_putc(s, iachar('c'))
+  if (r /= 0) call fail('the C part''s write', r)
+  r = dravport_release_unit(s)
+  if (r /= 0) call fail('the release after writing', r)
+  write(s) 'd'
+  close(s)
+  open(s, file='units_release.bin', access='stream', form='unformatted', status='old', action='read')
+  read(s) four
+  if (four /= 'abcd') call fail('the file written: ' // four, 0)
+  write(*,'(a)') 'stream write: WRITE continues after the C part''s byte'
+  close(s, status='delete')
+
+  ! ---- a formatted record: READ, C, READ inside one line ---------------------
+  open(q, file='units_release.txt', form='formatted', status='replace')
+  write(q,'(a)') 'ABCDEFGH'
+  write(q,'(a)') 'second'
+  close(q)
+  open(q, file='units_release.txt', form='formatted', status='old', action='read')
+  read(q,'(a2)', advance='no') line
+  r = stream_getc(q)
+  if (r /= iachar('C')) call fail('the C part''s byte in the record', r)
+  r = dravport_release_unit(q)
+  if (r /= 0) call fail('the release in the record', r)
+  read(q,'(a)') line
+  if (line /= 'DEFGH') call fail('the rest of the record: ' // line, 0)
+  read(q,'(a)') line
+  if (line /= 'second') call fail('the next record: ' // line, 0)
+  write(*,'(a)') 'formatted read: the record continues after the C part''s byte'
+  close(q, status='delete')
+
+  ! ---- a unit that was never looked up -------------------------------------
+  r = dravport_release_unit(97)
+  if (r /= 9) call fail('the release of a unit not looked up', r)
+  write(*,'(a)') 'a unit not looked up: 9'
+
+contains
+
+  subroutine fail(what, value)
+    character(len=*), intent(in) :: what
+    integer(4), intent(in) :: value
+    write(*,'(a,a,1x,i0)') 'FAILED: ', what, value
+    error stop 1
+  end subroutine fail
+end program units_release
