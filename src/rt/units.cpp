@@ -24,6 +24,8 @@
 #include "rt/rt.h"
 
 #include <atomic>
+#include <climits>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <set>
@@ -53,6 +55,9 @@ struct HostUnits {
   // it, whatever its descriptor's offset), and may be unable to take a
   // position the library sets: registered procedures (see UnitCallbacks).
   bool own_positions = false;
+  // The unit numbers the run-time connects to standard output and error
+  // when the program starts.
+  int output_units[2] = {6, 0};
 };
 
 // The procedures a run-time's module registered, and the library's own
@@ -164,6 +169,14 @@ const HostUnits* runtime_units() {
   h.getc = reinterpret_cast<int (*)(const int*, char*, std::size_t)>(find_runtime_call("_gfortran_fgetc"));
   h.putc = reinterpret_cast<int (*)(const int*, const char*, std::size_t)>(find_runtime_call("_gfortran_fputc"));
   if (!(h.descriptor && h.flush && h.tell && h.seek)) return nullptr;
+  // The run-time takes other numbers for them from its environment.
+  const char* names[2] = {"GFORTRAN_STDOUT_UNIT", "GFORTRAN_STDERR_UNIT"};
+  for (int i = 0; i < 2; ++i) {
+    const char* value = std::getenv(names[i]);
+    char* end = nullptr;
+    long n = value ? std::strtol(value, &end, 10) : -1;
+    if (value && end != value && *end == '\0' && n >= 0 && n <= INT32_MAX) h.output_units[i] = static_cast<int>(n);
+  }
   found = h;
   published.store(&found, std::memory_order_release);
   return &found;
@@ -249,9 +262,23 @@ int direct_descriptor(const HostUnits* h, int unit, bool need_fd) {
     auto it = units.find(unit);
     if (it != units.end() && it->second.owner == Owner::host_program) return -1;
   }
+  // The run-time never closes the standard descriptors, so that no OPEN
+  // puts a unit on one: only the numbers it connects to standard output
+  // and error at start-up are asked for their descriptor, unless the
+  // caller needs it.
+  if (!need_fd && unit != h->output_units[0] && unit != h->output_units[1]) return 0;
   int fd = h->descriptor(&unit);
   return fd == 1 || fd == 2 ? -1 : fd;
 }
+
+// Units whose descriptor the byte writes found open for writing in place,
+// each with the position + 1 where the last byte written left it (0: none).
+// While the unit still stands there, no statement of the program has moved
+// it, and the check holds without asking the system again. (A unit closed
+// and opened again on another descriptor's access at that very position
+// escapes it.)
+constexpr int kWriteChecks = 1024;
+std::atomic<std::int64_t> write_checked[kWriteChecks];
 
 void set_record(Binding& b, int descriptor) {
   b.record.file_name = b.name.c_str();
@@ -475,17 +502,13 @@ int disconnect_unit(int unit) {
 }
 
 // The run-time's byte calls drop what a formatted READ has read ahead
-// without giving it back; put at its own position first, the unit has
-// nothing read ahead. (A run-time that keeps its own positions reads and
+// without giving it back; asked for its position first, the run-time gives
+// it back, and the unit has nothing read ahead. (A run-time that keeps its own positions reads and
 // writes bytes through its statements, which continue a record a READ
 // began.)
 bool settled(const HostUnits* h, int unit) {
   if (h->own_positions) return true;
-  std::int64_t pos = h->tell(&unit);
-  if (pos < 0) return false;
-  int whence = 0, status = 0;
-  h->seek(&unit, &pos, &whence, &status);
-  return status == 0;
+  return h->tell(&unit) >= 0;
 }
 
 int direct_getc(int unit, char* byte) {
@@ -498,13 +521,27 @@ int direct_getc(int unit, char* byte) {
 
 int direct_putc(int unit, char byte) {
   const HostUnits* h = host_units();
-  int fd = h && h->putc ? direct_descriptor(h, unit, !h->own_positions) : -1;
-  if (fd < 0) return kNotDirect;
+  if (h == nullptr || h->putc == nullptr || direct_descriptor(h, unit, false) < 0) return kNotDirect;
+  // A run-time acting through its statements checks the unit's access for
+  // itself.
+  if (h->own_positions) return h->putc(&unit, &byte, 1) == 0 ? 0 : kNotDirect;
+  // Settled: nothing read ahead.
+  std::int64_t pos = h->tell(&unit);
+  if (pos < 0) return kNotDirect;
   // The run-time's call takes the byte into its buffer whatever the unit's
   // access: only a descriptor open for writing, and not for appending, goes
-  // direct (a run-time acting through its statements checks for itself).
-  if (!h->own_positions && (!unit_files::writes_in_place(fd) || !settled(h, unit))) return kNotDirect;
-  return h->putc(&unit, &byte, 1) == 0 ? 0 : kNotDirect;
+  // direct.
+  std::atomic<std::int64_t>* checked = unit < kWriteChecks ? &write_checked[unit] : nullptr;
+  if (checked == nullptr || checked->load(std::memory_order_relaxed) != pos + 1) {
+    int fd = h->descriptor(&unit);
+    if (fd < 0 || fd == 1 || fd == 2 || !unit_files::writes_in_place(fd)) return kNotDirect;
+  }
+  if (h->putc(&unit, &byte, 1) != 0) {
+    if (checked) checked->store(0, std::memory_order_relaxed);
+    return kNotDirect;
+  }
+  if (checked) checked->store(pos + 2, std::memory_order_relaxed);
+  return 0;
 }
 
 std::int64_t direct_tell(int unit) {
