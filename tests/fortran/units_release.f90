@@ -20,10 +20,9 @@ program units_release
       integer(c_int32_t), value :: unit
     end function dravport_release_unit
   end interface
-  integer(4), parameter :: s = 41, q = 42
+  integer(4), parameter :: s = 41
   character :: c1, c2, c3
   character(len=4) :: four
-  character(len=16) :: line
   integer(4) :: r
 
   ! ---- reading: 2 bytes by READ, 1 by C, then READ gives the fourth ---------
@@ -32,6 +31,10 @@ program units_release
   close(s)
   open(s, file='units_release.bin', access='stream', form='unformatted', status='old', action='read')
   read(s) c1, c2
+  ! (A unit routine of the module called first: with a run-time that the
+  ! library reaches only through the module's procedures, that call hands
+  ! them over, and the lookups find the units from then on.)
+  if (ftell(s) /= 2) call fail('FTELL after the READ', ftell(s))
   r = stream_getc(s)
   if (r /= iachar('C')) call fail('the C part''s byte', r)
   r = dravport_release_unit(s)
@@ -55,24 +58,6 @@ program units_release
   if (four /= 'abcd') call fail('the file written: ' // four, 0)
   write(*,'(a)') 'stream write: WRITE continues after the C part''s byte'
   close(s, status='delete')
-
-  ! ---- a formatted record: READ, C, READ inside one line ---------------------
-  open(q, file='units_release.txt', form='formatted', status='replace')
-  write(q,'(a)') 'ABCDEFGH'
-  write(q,'(a)') 'second'
-  close(q)
-  open(q, file='units_release.txt', form='formatted', status='old', action='read')
-  read(q,'(a2)', advance='no') line
-  r = stream_getc(q)
-  if (r /= iachar('C')) call fail('the C part''s byte in the record', r)
-  r = dravport_release_unit(q)
-  if (r /= 0) call fail('the release in the record', r)
-  read(q,'(a)') line
-  if (line /= 'DEFGH') call fail('the rest of the record: ' // line, 0)
-  read(q,'(a)') line
-  if (line /= 'second') call fail('the next record: ' // line, 0)
-  write(*,'(a)') 'formatted read: the record continues after the C part''s byte'
-  close(q, status='delete')
 
   ! ---- a unit that was never looked up -------------------------------------
   r = dravport_release_unit(97)

@@ -117,16 +117,26 @@ TEST(Units, RegisteredRunTime) {
   unlink(path);
 }
 
+namespace {
+// A buffered stream on a device that is always full; where there is none,
+// "skip" on standard output and null.
+std::FILE* open_full_device() {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  if (full == nullptr) {
+    std::printf("skip");
+    return nullptr;
+  }
+  std::setvbuf(full, nullptr, _IOFBF, 8192);
+  return full;
+}
+}  // namespace
+
 TEST(Units, AFailedWriteOfAConnectedStreamIsReported) {
   // A buffered C stream on a device that is always full: each routine that
   // writes out its buffer meets the failure, and none reports success.
   auto r = run_in_child([] {
-    std::FILE* full = std::fopen("/dev/full", "w");
-    if (full == nullptr) {
-      std::printf("skip");
-      return;
-    }
-    std::setvbuf(full, nullptr, _IOFBF, 8192);
+    std::FILE* full = open_full_device();
+    if (full == nullptr) return;
     dravport_connect_unit(61, full, nullptr);
     const std::int32_t unit = 61;
     int fputc_result = FPUTC(&unit, "x", 1);
@@ -166,12 +176,8 @@ TEST(Units, ReleaseAfterTheCallersOwnIO) {
   // Written through it onto a full device: the release writes the byte out
   // and reports the failure, once.
   auto r = run_in_child([] {
-    std::FILE* full = std::fopen("/dev/full", "w");
-    if (full == nullptr) {
-      std::printf("skip");
-      return;
-    }
-    std::setvbuf(full, nullptr, _IOFBF, 8192);
+    std::FILE* full = open_full_device();
+    if (full == nullptr) return;
     dravport_connect_unit(63, full, nullptr);
     std::fputc('y', reinterpret_cast<std::FILE*>(get_fildes_from_lun(63)));
     int first = dravport_release_unit(63);

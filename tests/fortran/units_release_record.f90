@@ -1,0 +1,51 @@
+! A C part of the program reads a byte inside a formatted record through the
+! stream that get_fildes_from_lun gives, and hands the unit back with
+! dravport_release_unit: the rest of the record continues after it.
+program units_release_record
+  use, intrinsic :: iso_c_binding, only: c_int32_t
+  use dravport
+  implicit none
+  interface
+    integer(c_int32_t) function stream_getc(unit) bind(C)
+      import :: c_int32_t
+      integer(c_int32_t), value :: unit
+    end function stream_getc
+    integer(c_int32_t) function stream_putc(unit, byte) bind(C)
+      import :: c_int32_t
+      integer(c_int32_t), value :: unit, byte
+    end function stream_putc
+    integer(c_int32_t) function dravport_release_unit(unit) bind(C)
+      import :: c_int32_t
+      integer(c_int32_t), value :: unit
+    end function dravport_release_unit
+  end interface
+  integer(4), parameter :: q = 42
+  character(len=16) :: line
+  integer(4) :: r
+
+  open(q, file='units_release.txt', form='formatted', status='replace')
+  write(q,'(a)') 'ABCDEFGH'
+  write(q,'(a)') 'second'
+  close(q)
+  open(q, file='units_release.txt', form='formatted', status='old', action='read')
+  read(q,'(a2)', advance='no') line
+  r = stream_getc(q)
+  if (r /= iachar('C')) call fail('the C part''s byte in the record', r)
+  r = dravport_release_unit(q)
+  if (r /= 0) call fail('the release in the record', r)
+  read(q,'(a)') line
+  if (line /= 'DEFGH') call fail('the rest of the record: ' // line, 0)
+  read(q,'(a)') line
+  if (line /= 'second') call fail('the next record: ' // line, 0)
+  write(*,'(a)') 'formatted read: the record continues after the C part''s byte'
+  close(q, status='delete')
+
+contains
+
+  subroutine fail(what, value)
+    character(len=*), intent(in) :: what
+    integer(4), intent(in) :: value
+    write(*,'(a,a,1x,i0)') 'FAILED: ', what, value
+    error stop 1
+  end subroutine fail
+end program units_release_record
