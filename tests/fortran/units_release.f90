@@ -6,20 +6,7 @@ program units_release
   use, intrinsic :: iso_c_binding, only: c_int32_t
   use dravport
   implicit none
-  interface
-    integer(c_int32_t) function stream_getc(unit) bind(C)
-      import :: c_int32_t
-      integer(c_int32_t), value :: unit
-    end function stream_getc
-    integer(c_int32_t) function stream_putc(unit, byte) bind(C)
-      import :: c_int32_t
-      integer(c_int32_t), value :: unit, byte
-    end function stream_putc
-    integer(c_int32_t) function dravport_release_unit(unit) bind(C)
-      import :: c_int32_t
-      integer(c_int32_t), value :: unit
-    end function dravport_release_unit
-  end interface
+  include 'units_release.fi'
   integer(4), parameter :: s = 41
   character :: c1, c2, c3
   character(len=4) :: four

@@ -5,20 +5,7 @@ program units_release_record
   use, intrinsic :: iso_c_binding, only: c_int32_t
   use dravport
   implicit none
-  interface
-    integer(c_int32_t) function stream_getc(unit) bind(C)
-      import :: c_int32_t
-      integer(c_int32_t), value :: unit
-    end function stream_getc
-    integer(c_int32_t) function stream_putc(unit, byte) bind(C)
-      import :: c_int32_t
-      integer(c_int32_t), value :: unit, byte
-    end function stream_putc
-    integer(c_int32_t) function dravport_release_unit(unit) bind(C)
-      import :: c_int32_t
-      integer(c_int32_t), value :: unit
-    end function dravport_release_unit
-  end interface
+  include 'units_release.fi'
   integer(4), parameter :: q = 42
   character(len=16) :: line
   integer(4) :: r
