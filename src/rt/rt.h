@@ -121,6 +121,13 @@ int connect_unit(int unit, std::FILE* stream, const char* name);
 // Undoes connect_unit; returns 0, or 9 when the unit was not connected.
 int disconnect_unit(int unit);
 
+// Notices of the program's statements, where they pass through the library
+// (see unit_files::statements_noted): a READ began on the unit (the run-time
+// may read ahead of it); an OPEN or CLOSE names the unit (what the number
+// stands for may change). Any unit number; lock-free.
+void note_read_statement(int unit);
+void note_connection_change(int unit);
+
 // The direct calls: a byte or a position through the run-time's own
 // buffered calls, without handing the unit over (which costs several system
 // calls, most of the work for one byte). They act only on units of the

@@ -152,8 +152,10 @@ const HostUnits kRegisteredUnits{registered_descriptor, registered_flush, regist
 // The host run-time's own calls, looked up until they are found and then
 // published once: any thread may read the published table without a lock.
 // (A run-time loaded later is looked for on the next call.)
+std::atomic<const HostUnits*> runtime_published{nullptr};
+
 const HostUnits* runtime_units() {
-  static std::atomic<const HostUnits*> published{nullptr};
+  std::atomic<const HostUnits*>& published = runtime_published;
   if (const HostUnits* h = published.load(std::memory_order_acquire)) return h;
   static std::mutex lookup_mutex;
   static HostUnits found{};
@@ -271,14 +273,33 @@ int direct_descriptor(const HostUnits* h, int unit, bool need_fd) {
   return fd == 1 || fd == 2 ? -1 : fd;
 }
 
-// Units whose descriptor the byte writes found open for writing in place,
-// each with the position + 1 where the last byte written left it (0: none).
-// While the unit still stands there, no statement of the program has moved
-// it, and the check holds without asking the system again. (A unit closed
-// and opened again on another descriptor's access at that very position
-// escapes it.)
-constexpr int kWriteChecks = 1024;
-std::atomic<std::int64_t> write_checked[kWriteChecks];
+// What the byte routines keep of the unit numbers below kTracked between
+// calls (higher numbers are asked about every time).
+constexpr int kTracked = 1024;
+// Where the program's READ, OPEN and CLOSE statements pass through the
+// library (noted once known): per unit, whether a READ began since the
+// run-time last gave back what it read ahead, and how many OPEN and CLOSE
+// statements named it.
+std::atomic<int> statements_known{0};  // 0 not yet asked, 1 noted, 2 not
+std::atomic<bool> read_ahead[kTracked];
+std::atomic<std::uint32_t> connections[kTracked];
+// Units whose descriptor the byte writes found open for writing in place:
+// where statements are noted, the count of connections + 1 when it was
+// found, which holds until an OPEN or CLOSE names the unit; elsewhere the
+// position + 1 where the last byte written left the unit, which holds while
+// the unit still stands there (no statement of the program has moved it; a
+// unit closed and opened again on another access at that very position
+// escapes it). 0: none.
+std::atomic<std::int64_t> write_checked[kTracked];
+
+bool statements_noted() {
+  int known = statements_known.load(std::memory_order_acquire);
+  if (known == 0) {
+    known = unit_files::statements_noted() ? 1 : 2;
+    statements_known.store(known, std::memory_order_release);
+  }
+  return known == 1;
+}
 
 void set_record(Binding& b, int descriptor) {
   b.record.file_name = b.name.c_str();
@@ -508,52 +529,126 @@ int disconnect_unit(int unit) {
 // began.)
 bool settled(const HostUnits* h, int unit) {
   if (h->own_positions) return true;
+  if (unit < kTracked && statements_noted()) {
+    // No READ since the last time: nothing read ahead. (Cleared before the
+    // run-time is asked, so that a READ meanwhile sets it again.)
+    if (!read_ahead[unit].load(std::memory_order_acquire) ||
+        !read_ahead[unit].exchange(false, std::memory_order_acq_rel))
+      return true;
+    if (h->tell(&unit) >= 0) return true;
+    read_ahead[unit].store(true, std::memory_order_release);
+    return false;
+  }
   return h->tell(&unit) >= 0;
 }
 
+// Whether a byte the run-time's call takes into its buffer reaches the
+// unit's file: its descriptor open for writing and not for appending, as
+// found the last time where that still holds (see write_checked); the unit
+// settled.
+bool writes_in_place(const HostUnits* h, int unit) {
+  std::atomic<std::int64_t>* checked = unit < kTracked ? &write_checked[unit] : nullptr;
+  std::int64_t mark;
+  if (checked && statements_noted()) {
+    if (!settled(h, unit)) return false;
+    mark = static_cast<std::int64_t>(connections[unit].load(std::memory_order_acquire)) + 1;
+  } else {
+    std::int64_t pos = h->tell(&unit);
+    if (pos < 0) return false;
+    mark = pos + 1;
+  }
+  if (checked == nullptr || checked->load(std::memory_order_relaxed) != mark) {
+    int fd = h->descriptor(&unit);
+    if (fd < 0 || fd == 1 || fd == 2 || !unit_files::writes_in_place(fd)) return false;
+    if (checked) checked->store(mark, std::memory_order_relaxed);
+  }
+  return true;
+}
+
+// After a byte written: in the positional form, the check holds one byte on.
+void wrote_byte(int unit, bool written) {
+  if (unit >= kTracked || statements_noted()) return;
+  std::int64_t mark = write_checked[unit].load(std::memory_order_relaxed);
+  write_checked[unit].store(written && mark > 0 ? mark + 1 : 0, std::memory_order_relaxed);
+}
+
+// gfortran's own calls, for a unit the direct calls may act on with nothing
+// more asked: its number below kTracked and neither standard output's nor
+// error's, no C stream of the host program connected to any number, and,
+// where settled, no READ since the run-time last gave back what it read
+// ahead. Null otherwise: the caller takes the long way (which also finds the
+// run-time's calls the first time).
+const HostUnits* plain_unit(int unit, bool settled) {
+  const HostUnits* h = runtime_published.load(std::memory_order_acquire);
+  if (h == nullptr || static_cast<unsigned>(unit) >= static_cast<unsigned>(kTracked) ||
+      unit == h->output_units[0] || unit == h->output_units[1] ||
+      host_streams.load(std::memory_order_acquire) != 0)
+    return nullptr;
+  if (settled && (statements_known.load(std::memory_order_acquire) != 1 ||
+                  read_ahead[unit].load(std::memory_order_acquire)))
+    return nullptr;
+  return h;
+}
+
+void note_read_statement(int unit) {
+  if (unit >= 0 && unit < kTracked) read_ahead[unit].store(true, std::memory_order_release);
+}
+
+void note_connection_change(int unit) {
+  if (unit >= 0 && unit < kTracked) {
+    connections[unit].fetch_add(1, std::memory_order_acq_rel);
+    read_ahead[unit].store(true, std::memory_order_release);
+  }
+}
+
 int direct_getc(int unit, char* byte) {
+  char c;
+  if (const HostUnits* h = plain_unit(unit, true); h && h->getc)
+    return h->getc(&unit, &c, 1) == 0 ? (*byte = c, 0) : kNotDirect;
   const HostUnits* h = host_units();
   if (h == nullptr || h->getc == nullptr || direct_descriptor(h, unit, false) < 0 || !settled(h, unit))
     return kNotDirect;
-  char c;
   return h->getc(&unit, &c, 1) == 0 ? (*byte = c, 0) : kNotDirect;
 }
 
 int direct_putc(int unit, char byte) {
+  // Checked for writing since the last OPEN or CLOSE that named it.
+  if (const HostUnits* h = plain_unit(unit, true);
+      h && h->putc &&
+      write_checked[unit].load(std::memory_order_relaxed) ==
+          static_cast<std::int64_t>(connections[unit].load(std::memory_order_acquire)) + 1)
+    return h->putc(&unit, &byte, 1) == 0 ? 0 : kNotDirect;
   const HostUnits* h = host_units();
   if (h == nullptr || h->putc == nullptr || direct_descriptor(h, unit, false) < 0) return kNotDirect;
   // A run-time acting through its statements checks the unit's access for
   // itself.
   if (h->own_positions) return h->putc(&unit, &byte, 1) == 0 ? 0 : kNotDirect;
-  // Settled: nothing read ahead.
-  std::int64_t pos = h->tell(&unit);
-  if (pos < 0) return kNotDirect;
   // The run-time's call takes the byte into its buffer whatever the unit's
   // access: only a descriptor open for writing, and not for appending, goes
   // direct.
-  std::atomic<std::int64_t>* checked = unit < kWriteChecks ? &write_checked[unit] : nullptr;
-  if (checked == nullptr || checked->load(std::memory_order_relaxed) != pos + 1) {
-    int fd = h->descriptor(&unit);
-    if (fd < 0 || fd == 1 || fd == 2 || !unit_files::writes_in_place(fd)) return kNotDirect;
-  }
-  if (h->putc(&unit, &byte, 1) != 0) {
-    if (checked) checked->store(0, std::memory_order_relaxed);
-    return kNotDirect;
-  }
-  if (checked) checked->store(pos + 2, std::memory_order_relaxed);
-  return 0;
+  if (!writes_in_place(h, unit)) return kNotDirect;
+  bool written = h->putc(&unit, &byte, 1) == 0;
+  wrote_byte(unit, written);
+  return written ? 0 : kNotDirect;
 }
 
 std::int64_t direct_tell(int unit) {
-  const HostUnits* h = host_units();
-  if (direct_descriptor(h, unit, false) < 0) return kNotDirect;
+  const HostUnits* h = plain_unit(unit, false);
+  if (h == nullptr) {
+    h = host_units();
+    if (direct_descriptor(h, unit, false) < 0) return kNotDirect;
+  }
   std::int64_t pos = h->tell(&unit);
   return pos >= 0 ? pos : kNotDirect;
 }
 
 int direct_seek(int unit, std::int64_t position) {
-  const HostUnits* h = host_units();
-  if (position < 0 || direct_descriptor(h, unit, false) < 0) return kNotDirect;
+  if (position < 0) return kNotDirect;
+  const HostUnits* h = plain_unit(unit, false);
+  if (h == nullptr) {
+    h = host_units();
+    if (direct_descriptor(h, unit, false) < 0) return kNotDirect;
+  }
   int whence = 0, status = 0;
   h->seek(&unit, &position, &whence, &status);
   return status == 0 ? 0 : kNotDirect;
