@@ -56,12 +56,13 @@ bool report_unreachable(std::int32_t unit) {
 
 }  // namespace dravport::files
 
-DRAVPORT_ENTRY std::int32_t FGETC(const std::int32_t* unit, char* ch, charlen ch_len) {
-  // A zero-length variable has no first character to receive the byte.
-  if (!present(unit) || !present(ch) || ch_len == 0) dravport::lib_err(dravport::kErrBadAddress);
-  if (rt::direct_getc(*unit, ch) == 0) return 0;
-  Unit u(*unit);
-  if (!u.open()) dravport::files::unit_not_open(*unit);
+namespace {
+
+// The byte routines through the unit's stream, where the run-time's own
+// calls do not serve (kept out of line, so that the direct way stays short).
+[[gnu::noinline]] std::int32_t fgetc_through_stream(std::int32_t unit, char* ch) {
+  Unit u(unit);
+  if (!u.open()) dravport::files::unit_not_open(unit);
   int c = plat::fgetc(u.stream());
   if (c < 0) {
     // End of file sets no errno: -1 then, so that it never reads as a byte.
@@ -72,17 +73,30 @@ DRAVPORT_ENTRY std::int32_t FGETC(const std::int32_t* unit, char* ch, charlen ch
   return 0;
 }
 
-DRAVPORT_ENTRY std::int32_t FPUTC(const std::int32_t* unit, const char* ch, charlen ch_len) {
-  if (!present(unit) || !present(ch) || ch_len == 0) dravport::lib_err(dravport::kErrBadAddress);
-  if (rt::direct_putc(*unit, ch[0]) == 0) return 0;
+[[gnu::noinline]] std::int32_t fputc_through_stream(std::int32_t unit, char byte) {
   {
-    Unit u(*unit);
-    if (!u.open()) dravport::files::unit_not_open(*unit);
-    if (plat::fputc(static_cast<unsigned char>(ch[0]), u.stream()) < 0) return plat::get_errno();
+    Unit u(unit);
+    if (!u.open()) dravport::files::unit_not_open(unit);
+    if (plat::fputc(static_cast<unsigned char>(byte), u.stream()) < 0) return plat::get_errno();
   }
   // The byte may have gone no further than a buffer that could not be
   // written out.
-  return rt::take_write_error(*unit);
+  return rt::take_write_error(unit);
+}
+
+}  // namespace
+
+DRAVPORT_ENTRY std::int32_t FGETC(const std::int32_t* unit, char* ch, charlen ch_len) {
+  // A zero-length variable has no first character to receive the byte.
+  if (!present(unit) || !present(ch) || ch_len == 0) dravport::lib_err(dravport::kErrBadAddress);
+  if (rt::direct_getc(*unit, ch) == 0) return 0;
+  return fgetc_through_stream(*unit, ch);
+}
+
+DRAVPORT_ENTRY std::int32_t FPUTC(const std::int32_t* unit, const char* ch, charlen ch_len) {
+  if (!present(unit) || !present(ch) || ch_len == 0) dravport::lib_err(dravport::kErrBadAddress);
+  if (rt::direct_putc(*unit, ch[0]) == 0) return 0;
+  return fputc_through_stream(*unit, ch[0]);
 }
 
 DRAVPORT_ENTRY std::int32_t FLUSH(const std::int32_t* unit) {

@@ -578,7 +578,7 @@ void wrote_byte(int unit, bool written) {
 // where settled, no READ since the run-time last gave back what it read
 // ahead. Null otherwise: the caller takes the long way (which also finds the
 // run-time's calls the first time).
-const HostUnits* plain_unit(int unit, bool settled) {
+inline __attribute__((always_inline)) const HostUnits* plain_unit(int unit, bool settled) {
   const HostUnits* h = runtime_published.load(std::memory_order_acquire);
   if (h == nullptr || static_cast<unsigned>(unit) >= static_cast<unsigned>(kTracked) ||
       unit == h->output_units[0] || unit == h->output_units[1] ||
@@ -601,23 +601,19 @@ void note_connection_change(int unit) {
   }
 }
 
-int direct_getc(int unit, char* byte) {
-  char c;
-  if (const HostUnits* h = plain_unit(unit, true); h && h->getc)
-    return h->getc(&unit, &c, 1) == 0 ? (*byte = c, 0) : kNotDirect;
+namespace {
+
+// The byte calls' ways for a unit that plain_unit does not let through
+// (kept out of line, so that the plain way stays short).
+[[gnu::noinline]] int getc_asking(int unit, char* byte) {
   const HostUnits* h = host_units();
   if (h == nullptr || h->getc == nullptr || direct_descriptor(h, unit, false) < 0 || !settled(h, unit))
     return kNotDirect;
+  char c;
   return h->getc(&unit, &c, 1) == 0 ? (*byte = c, 0) : kNotDirect;
 }
 
-int direct_putc(int unit, char byte) {
-  // Checked for writing since the last OPEN or CLOSE that named it.
-  if (const HostUnits* h = plain_unit(unit, true);
-      h && h->putc &&
-      write_checked[unit].load(std::memory_order_relaxed) ==
-          static_cast<std::int64_t>(connections[unit].load(std::memory_order_acquire)) + 1)
-    return h->putc(&unit, &byte, 1) == 0 ? 0 : kNotDirect;
+[[gnu::noinline]] int putc_asking(int unit, char byte) {
   const HostUnits* h = host_units();
   if (h == nullptr || h->putc == nullptr || direct_descriptor(h, unit, false) < 0) return kNotDirect;
   // A run-time acting through its statements checks the unit's access for
@@ -630,6 +626,25 @@ int direct_putc(int unit, char byte) {
   bool written = h->putc(&unit, &byte, 1) == 0;
   wrote_byte(unit, written);
   return written ? 0 : kNotDirect;
+}
+
+}  // namespace
+
+int direct_getc(int unit, char* byte) {
+  const HostUnits* h = plain_unit(unit, true);
+  if (h == nullptr || h->getc == nullptr) return getc_asking(unit, byte);
+  char c;
+  return h->getc(&unit, &c, 1) == 0 ? (*byte = c, 0) : kNotDirect;
+}
+
+int direct_putc(int unit, char byte) {
+  // Checked for writing since the last OPEN or CLOSE that named it.
+  const HostUnits* h = plain_unit(unit, true);
+  if (h == nullptr || h->putc == nullptr ||
+      write_checked[unit].load(std::memory_order_relaxed) !=
+          static_cast<std::int64_t>(connections[unit].load(std::memory_order_acquire)) + 1)
+    return putc_asking(unit, byte);
+  return h->putc(&unit, &byte, 1) == 0 ? 0 : kNotDirect;
 }
 
 std::int64_t direct_tell(int unit) {
