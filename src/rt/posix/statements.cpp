@@ -77,12 +77,17 @@ namespace rt::unit_files {
 
 // The program's calls name the run-time's version of each entry point: they
 // come here where the process finds this library's definition of that
-// version first.
+// version first. (Its address as this library takes it would be the one
+// found, whichever that is: the question is which object defines it.)
 bool statements_noted() {
-  auto first = [](const char* name) { return dlvsym(RTLD_DEFAULT, name, kRuntimeVersion); };
-  return first("_gfortran_st_read") == reinterpret_cast<void*>(&_gfortran_st_read) &&
-         first("_gfortran_st_open") == reinterpret_cast<void*>(&_gfortran_st_open) &&
-         first("_gfortran_st_close") == reinterpret_cast<void*>(&_gfortran_st_close);
+  Dl_info mine;
+  if (dladdr(reinterpret_cast<void*>(&next_definition), &mine) == 0) return false;
+  for (const char* name : {"_gfortran_st_read", "_gfortran_st_open", "_gfortran_st_close"}) {
+    Dl_info found;
+    void* first = dlvsym(RTLD_DEFAULT, name, kRuntimeVersion);
+    if (first == nullptr || dladdr(first, &found) == 0 || found.dli_fbase != mine.dli_fbase) return false;
+  }
+  return true;
 }
 
 }  // namespace rt::unit_files
