@@ -283,13 +283,9 @@ constexpr int kTracked = 1024;
 std::atomic<int> statements_known{0};  // 0 not yet asked, 1 noted, 2 not
 std::atomic<bool> read_ahead[kTracked];
 std::atomic<std::uint32_t> connections[kTracked];
-// Units whose descriptor the byte writes found open for writing in place:
-// where statements are noted, the count of connections + 1 when it was
-// found, which holds until an OPEN or CLOSE names the unit; elsewhere the
-// position + 1 where the last byte written left the unit, which holds while
-// the unit still stands there (no statement of the program has moved it; a
-// unit closed and opened again on another access at that very position
-// escapes it). 0: none.
+// Units whose descriptor the byte writes found open for writing in place,
+// where statements are noted: the count of connections + 1 when it was
+// found, which holds until an OPEN or CLOSE names the unit. 0: none.
 std::atomic<std::int64_t> write_checked[kTracked];
 
 bool statements_noted() {
@@ -543,33 +539,18 @@ bool settled(const HostUnits* h, int unit) {
 }
 
 // Whether a byte the run-time's call takes into its buffer reaches the
-// unit's file: its descriptor open for writing and not for appending, as
-// found the last time where that still holds (see write_checked); the unit
-// settled.
+// unit's file: the unit settled, its descriptor open for writing and not
+// for appending (as found since the last OPEN or CLOSE that named it, where
+// statements are noted; found again on every call elsewhere).
 bool writes_in_place(const HostUnits* h, int unit) {
-  std::atomic<std::int64_t>* checked = unit < kTracked ? &write_checked[unit] : nullptr;
-  std::int64_t mark;
-  if (checked && statements_noted()) {
-    if (!settled(h, unit)) return false;
-    mark = static_cast<std::int64_t>(connections[unit].load(std::memory_order_acquire)) + 1;
-  } else {
-    std::int64_t pos = h->tell(&unit);
-    if (pos < 0) return false;
-    mark = pos + 1;
-  }
-  if (checked == nullptr || checked->load(std::memory_order_relaxed) != mark) {
-    int fd = h->descriptor(&unit);
-    if (fd < 0 || fd == 1 || fd == 2 || !unit_files::writes_in_place(fd)) return false;
-    if (checked) checked->store(mark, std::memory_order_relaxed);
-  }
+  if (!settled(h, unit)) return false;
+  std::atomic<std::int64_t>* checked = unit < kTracked && statements_noted() ? &write_checked[unit] : nullptr;
+  std::int64_t mark = checked ? static_cast<std::int64_t>(connections[unit].load(std::memory_order_acquire)) + 1 : 0;
+  if (checked && checked->load(std::memory_order_relaxed) == mark) return true;
+  int fd = h->descriptor(&unit);
+  if (fd < 0 || fd == 1 || fd == 2 || !unit_files::writes_in_place(fd)) return false;
+  if (checked) checked->store(mark, std::memory_order_relaxed);
   return true;
-}
-
-// After a byte written: in the positional form, the check holds one byte on.
-void wrote_byte(int unit, bool written) {
-  if (unit >= kTracked || statements_noted()) return;
-  std::int64_t mark = write_checked[unit].load(std::memory_order_relaxed);
-  write_checked[unit].store(written && mark > 0 ? mark + 1 : 0, std::memory_order_relaxed);
 }
 
 // gfortran's own calls, for a unit the direct calls may act on with nothing
@@ -623,9 +604,7 @@ namespace {
   // access: only a descriptor open for writing, and not for appending, goes
   // direct.
   if (!writes_in_place(h, unit)) return kNotDirect;
-  bool written = h->putc(&unit, &byte, 1) == 0;
-  wrote_byte(unit, written);
-  return written ? 0 : kNotDirect;
+  return h->putc(&unit, &byte, 1) == 0 ? 0 : kNotDirect;
 }
 
 }  // namespace

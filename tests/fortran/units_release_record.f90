@@ -29,10 +29,5 @@ program units_release_record
 
 contains
 
-  subroutine fail(what, value)
-    character(len=*), intent(in) :: what
-    integer(4), intent(in) :: value
-    write(*,'(a,a,1x,i0)') 'FAILED: ', what, value
-    error stop 1
-  end subroutine fail
+  include 'units_fail.fi'
 end program units_release_record
