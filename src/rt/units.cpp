@@ -520,9 +520,9 @@ int disconnect_unit(int unit) {
 
 // The run-time's byte calls drop what a formatted READ has read ahead
 // without giving it back; asked for its position first, the run-time gives
-// it back, and the unit has nothing read ahead. (A run-time that keeps its own positions reads and
-// writes bytes through its statements, which continue a record a READ
-// began.)
+// it back, and the unit has nothing read ahead. (A run-time that keeps its
+// own positions reads and writes bytes through its statements, which
+// continue a record a READ began.)
 bool settled(const HostUnits* h, int unit) {
   if (h->own_positions) return true;
   if (unit < kTracked && statements_noted()) {
