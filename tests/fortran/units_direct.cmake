@@ -5,9 +5,13 @@ dravport_fortran_test(NAME units_direct SOURCE ${dir}/units_direct.f90
 # The program's statements and the byte routines taking turns on one unit.
 dravport_fortran_test(NAME units_interleave SOURCE ${dir}/units_interleave.f90
   EXPECT_STDOUT ${dir}/units_interleave.stdout EXPECT_STDERR ${dir}/units_empty.stderr)
-# A unit opened again on another file without a CLOSE.
-dravport_fortran_test(NAME units_reopen SOURCE ${dir}/units_reopen.f90
-  EXPECT_STDOUT ${dir}/units_reopen.stdout EXPECT_STDERR ${dir}/units_empty.stderr)
+# A unit opened again on another file without a CLOSE (flang's run-time
+# refuses an OPEN of a connected unit with another ACTION=, whatever the
+# file).
+if(CMAKE_Fortran_COMPILER_ID STREQUAL "GNU")
+  dravport_fortran_test(NAME units_reopen SOURCE ${dir}/units_reopen.f90
+    EXPECT_STDOUT ${dir}/units_reopen.stdout EXPECT_STDERR ${dir}/units_empty.stderr)
+endif()
 # The same programs where their statements reach gfortran's run-time without
 # passing through the library (the run-time named before it when linking):
 # the byte routines then ask the run-time for the unit's position on every
