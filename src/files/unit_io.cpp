@@ -58,8 +58,9 @@ bool report_unreachable(std::int32_t unit) {
 
 namespace {
 
-// The byte routines through the unit's stream, where the run-time's own
-// calls do not serve (kept out of line, so that the direct way stays short).
+// The byte and position routines through the unit's stream or descriptor,
+// where the run-time's own calls do not serve (kept out of line, so that the
+// direct way stays short).
 [[gnu::noinline]] std::int32_t fgetc_through_stream(std::int32_t unit, char* ch) {
   Unit u(unit);
   if (!u.open()) dravport::files::unit_not_open(unit);
@@ -82,6 +83,24 @@ namespace {
   // The byte may have gone no further than a buffer that could not be
   // written out.
   return rt::take_write_error(unit);
+}
+
+[[gnu::noinline]] std::int32_t fseek_through_descriptor(std::int32_t unit, std::int32_t offset,
+                                                      std::int32_t whence) {
+  Unit u(unit);
+  if (!u.open()) dravport::files::unit_not_open(unit);
+  std::int32_t pos = plat::_lseek(u.descriptor(), offset, whence);
+  if (pos == -1) dravport::lib_err(dravport::kErrSeek);
+  return pos;
+}
+
+[[gnu::noinline]] std::int32_t ftell_through_stream(std::int32_t unit) {
+  Unit u(unit);
+  if (!u.open()) {
+    dravport::files::report_unreachable(unit);
+    return -1;
+  }
+  return plat::ftell(u.stream());
 }
 
 }  // namespace
@@ -129,23 +148,14 @@ DRAVPORT_ENTRY std::int32_t FSEEK(const std::int32_t* unit, const std::int32_t* 
     if (base >= 0 && target >= 0 && target <= INT32_MAX && rt::direct_seek(*unit, target) == 0)
       return static_cast<std::int32_t>(target);
   }
-  Unit u(*unit);
-  if (!u.open()) dravport::files::unit_not_open(*unit);
-  std::int32_t pos = plat::_lseek(u.descriptor(), *offset, *whence);
-  if (pos == -1) dravport::lib_err(dravport::kErrSeek);
-  return pos;
+  return fseek_through_descriptor(*unit, *offset, *whence);
 }
 
 DRAVPORT_ENTRY std::int32_t FTELL(const std::int32_t* unit) {
   if (!present(unit)) dravport::lib_err(dravport::kErrBadAddress);
   std::int64_t pos = rt::direct_tell(*unit);
   if (pos >= 0 && pos <= INT32_MAX) return static_cast<std::int32_t>(pos);
-  Unit u(*unit);
-  if (!u.open()) {
-    dravport::files::report_unreachable(*unit);
-    return -1;
-  }
-  return plat::ftell(u.stream());
+  return ftell_through_stream(*unit);
 }
 
 DRAVPORT_ENTRY std::int32_t GETPOS(const std::int32_t* unit) {
