@@ -103,6 +103,16 @@ namespace {
   return plat::ftell(u.stream());
 }
 
+[[gnu::noinline]] std::int32_t getpos_through_descriptor(const std::int32_t* unit) {
+  Unit u(present(unit) ? *unit : -1);  // a missing unit is a unit that is not open
+  if (!u.open()) {
+    if (present(unit)) dravport::files::report_unreachable(*unit);
+    plat::set_errno(plat::kEINVAL);
+    return -1;
+  }
+  return plat::_tell(u.descriptor());
+}
+
 }  // namespace
 
 DRAVPORT_ENTRY std::int32_t FGETC(const std::int32_t* unit, char* ch, charlen ch_len) {
@@ -159,13 +169,11 @@ DRAVPORT_ENTRY std::int32_t FTELL(const std::int32_t* unit) {
 }
 
 DRAVPORT_ENTRY std::int32_t GETPOS(const std::int32_t* unit) {
-  Unit u(present(unit) ? *unit : -1);  // a missing unit is a unit that is not open
-  if (!u.open()) {
-    if (present(unit)) dravport::files::report_unreachable(*unit);
-    plat::set_errno(plat::kEINVAL);
-    return -1;
+  if (present(unit)) {
+    std::int64_t pos = rt::direct_tell(*unit);
+    if (pos >= 0 && pos <= INT32_MAX) return static_cast<std::int32_t>(pos);
   }
-  return plat::_tell(u.descriptor());
+  return getpos_through_descriptor(unit);
 }
 
 DRAVPORT_ENTRY std::int32_t ISATTY(const std::int32_t* unit) {
