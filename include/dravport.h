@@ -100,6 +100,15 @@ intptr_t get_file_name(const intptr_t* word);
  * library reads and writes the unit through (0 when the unit is negative or
  * not open). Unit by value. */
 intptr_t get_fildes_from_lun(int32_t unit);
+/* Hands a unit looked up with get_fildes_from_lun back to the program's
+ * Fortran run-time. Call it after reading or writing through the stream that
+ * get_fildes_from_lun returned, before the program's next Fortran I/O on the
+ * unit: the stream's pending output is written out, what it read ahead is
+ * given back, and the run-time's next READ or WRITE continues where the
+ * stream stands (without it, a READ may read again the bytes the stream
+ * read). Unit by value. Returns 0, the errno value of a write that failed,
+ * or 9 when no unit of that number was looked up. */
+int32_t dravport_release_unit(int32_t unit);
 /* The file name of an open Fortran unit (NULL when the unit is negative or
  * not open). Unit by value. */
 const char* _get_file_name_from_lun(int32_t unit);

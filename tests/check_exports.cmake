@@ -8,10 +8,11 @@ endif()
 string(REPLACE "\n" ";" lines "${out}")
 set(actual "")
 foreach(line IN LISTS lines)
-  if(line MATCHES "^[0-9a-fA-F]* +[A-Za-z] +([^ @]+)")
-    set(sym "${CMAKE_MATCH_1}")
-    # The version node's own name is not a symbol of the library.
-    if(NOT sym STREQUAL "DRAVPORT_1")
+  if(line MATCHES "^[0-9a-fA-F]* +([A-Za-z]) +([^ @]+)")
+    set(sym "${CMAKE_MATCH_2}")
+    # The version nodes' own names (absolute symbols) are not symbols of
+    # the library.
+    if(NOT CMAKE_MATCH_1 STREQUAL "A")
       list(APPEND actual "${sym}")
     endif()
   endif()

@@ -11,14 +11,14 @@ program pairs
   implicit none
   include 'pairs_common.fi'
   integer(4), parameter :: rounds = 41
-  character(len=12), parameter :: names(case_count) = [character(len=12) :: &
+  character(len=16), parameter :: names(case_count) = [character(len=16) :: &
       'IRAND', 'RAND', 'LNBLNK', 'RINDEX', 'FGETC', 'FPUTC', 'FSEEK+FTELL', 'GETARG', &
       'ETIME', 'DTIME', 'FDATE', 'CTIME', 'LTIME', 'SECNDS', 'STAT', 'FSTAT', 'ACCESS', &
-      'GETENV', 'GETCWD', 'HOSTNM']
+      'GETENV', 'GETCWD', 'HOSTNM', 'FGETC seq', 'FPUTC seq', 'FSEEK+FTELL seq']
   character(len=20), parameter :: references(case_count) = [character(len=20) :: &
       'IRAND', 'RAND', 'LEN_TRIM', 'INDEX(BACK=.TRUE.)', 'FGETC', 'FPUTC', 'FSEEK+FTELL', &
       'GETARG', 'ETIME', 'DTIME', 'FDATE', 'CTIME', 'LTIME', 'SECNDS', 'STAT', 'FSTAT', &
-      'ACCESS', 'GETENV', 'GETCWD', 'HOSTNM']
+      'ACCESS', 'GETENV', 'GETCWD', 'HOSTNM', 'FGETC', 'FPUTC', 'FSEEK+FTELL']
   integer(8) :: sink
   integer(4) :: id, s
 
@@ -91,6 +91,16 @@ contains
         status='replace')
     open(unit_write_gfortran, file='pairs_write_compiler.bin', access='stream', form='unformatted', &
         status='replace')
+    ! The same bytes as lines of a formatted sequential file.
+    open(30, file=text_file, form='formatted', status='replace')
+    do i = 1, read_bytes / 64
+      write(30, '(a)') repeat(block, 7) // 'abcdef'
+    end do
+    close(30)
+    open(unit_text_read_library, file=text_file, form='formatted', status='old', action='read')
+    open(unit_text_read_gfortran, file=text_file, form='formatted', status='old', action='read')
+    open(unit_text_write_library, file='pairs_write_library.txt', form='formatted', status='replace')
+    open(unit_text_write_gfortran, file='pairs_write_compiler.txt', form='formatted', status='replace')
   end subroutine make_files
 
   ! Nanoseconds per call of one loop of k calls on one side.

@@ -7,11 +7,15 @@
 #define SIDE_CASE library_case
 #define UNIT_READ unit_read_library
 #define UNIT_WRITE unit_write_library
+#define UNIT_TEXT_READ unit_text_read_library
+#define UNIT_TEXT_WRITE unit_text_write_library
 #define STIME_KIND 4
 #else
 #define SIDE_CASE gfortran_case
 #define UNIT_READ unit_read_gfortran
 #define UNIT_WRITE unit_write_gfortran
+#define UNIT_TEXT_READ unit_text_read_gfortran
+#define UNIT_TEXT_WRITE unit_text_write_gfortran
 #define STIME_KIND 8
 #endif
 subroutine SIDE_CASE(id, k, sink)
@@ -139,6 +143,26 @@ subroutine SIDE_CASE(id, k, sink)
   case (case_hostnm)
     do i = 1, k
       sink = sink + hostnm(text)
+    end do
+  case (case_fgetc_sequential)
+    call rewind_unit(UNIT_TEXT_READ)
+    do i = 1, k
+      sink = sink + fgetc(UNIT_TEXT_READ, c)
+    end do
+    sink = sink + iachar(c)
+  case (case_fputc_sequential)
+    call rewind_unit(UNIT_TEXT_WRITE)
+    do i = 1, k
+      sink = sink + fputc(UNIT_TEXT_WRITE, 'x')
+    end do
+  case (case_fseek_ftell_sequential)
+    do i = 1, k
+#ifdef LIBRARY_SIDE
+      r = fseek(UNIT_TEXT_READ, mod(i, 4096), 0)
+#else
+      call fseek(UNIT_TEXT_READ, mod(i, 4096), 0, r)
+#endif
+      sink = sink + ftell(UNIT_TEXT_READ) + r
     end do
   end select
 

@@ -56,12 +56,14 @@ bool report_unreachable(std::int32_t unit) {
 
 }  // namespace dravport::files
 
-DRAVPORT_ENTRY std::int32_t FGETC(const std::int32_t* unit, char* ch, charlen ch_len) {
-  // A zero-length variable has no first character to receive the byte.
-  if (!present(unit) || !present(ch) || ch_len == 0) dravport::lib_err(dravport::kErrBadAddress);
-  if (rt::direct_getc(*unit, ch) == 0) return 0;
-  Unit u(*unit);
-  if (!u.open()) dravport::files::unit_not_open(*unit);
+namespace {
+
+// The byte and position routines through the unit's stream or descriptor,
+// where the run-time's own calls do not serve (kept out of line, so that the
+// direct way stays short).
+[[gnu::noinline]] std::int32_t fgetc_through_stream(std::int32_t unit, char* ch) {
+  Unit u(unit);
+  if (!u.open()) dravport::files::unit_not_open(unit);
   int c = plat::fgetc(u.stream());
   if (c < 0) {
     // End of file sets no errno: -1 then, so that it never reads as a byte.
@@ -72,17 +74,58 @@ DRAVPORT_ENTRY std::int32_t FGETC(const std::int32_t* unit, char* ch, charlen ch
   return 0;
 }
 
-DRAVPORT_ENTRY std::int32_t FPUTC(const std::int32_t* unit, const char* ch, charlen ch_len) {
-  if (!present(unit) || !present(ch) || ch_len == 0) dravport::lib_err(dravport::kErrBadAddress);
-  if (rt::direct_putc(*unit, ch[0]) == 0) return 0;
+[[gnu::noinline]] std::int32_t fputc_through_stream(std::int32_t unit, char byte) {
   {
-    Unit u(*unit);
-    if (!u.open()) dravport::files::unit_not_open(*unit);
-    if (plat::fputc(static_cast<unsigned char>(ch[0]), u.stream()) < 0) return plat::get_errno();
+    Unit u(unit);
+    if (!u.open()) dravport::files::unit_not_open(unit);
+    if (plat::fputc(static_cast<unsigned char>(byte), u.stream()) < 0) return plat::get_errno();
   }
   // The byte may have gone no further than a buffer that could not be
   // written out.
-  return rt::take_write_error(*unit);
+  return rt::take_write_error(unit);
+}
+
+[[gnu::noinline]] std::int32_t fseek_through_descriptor(std::int32_t unit, std::int32_t offset,
+                                                      std::int32_t whence) {
+  Unit u(unit);
+  if (!u.open()) dravport::files::unit_not_open(unit);
+  std::int32_t pos = plat::_lseek(u.descriptor(), offset, whence);
+  if (pos == -1) dravport::lib_err(dravport::kErrSeek);
+  return pos;
+}
+
+[[gnu::noinline]] std::int32_t ftell_through_stream(std::int32_t unit) {
+  Unit u(unit);
+  if (!u.open()) {
+    dravport::files::report_unreachable(unit);
+    return -1;
+  }
+  return plat::ftell(u.stream());
+}
+
+[[gnu::noinline]] std::int32_t getpos_through_descriptor(const std::int32_t* unit) {
+  Unit u(present(unit) ? *unit : -1);  // a missing unit is a unit that is not open
+  if (!u.open()) {
+    if (present(unit)) dravport::files::report_unreachable(*unit);
+    plat::set_errno(plat::kEINVAL);
+    return -1;
+  }
+  return plat::_tell(u.descriptor());
+}
+
+}  // namespace
+
+DRAVPORT_ENTRY std::int32_t FGETC(const std::int32_t* unit, char* ch, charlen ch_len) {
+  // A zero-length variable has no first character to receive the byte.
+  if (!present(unit) || !present(ch) || ch_len == 0) dravport::lib_err(dravport::kErrBadAddress);
+  if (rt::direct_getc(*unit, ch) == 0) return 0;
+  return fgetc_through_stream(*unit, ch);
+}
+
+DRAVPORT_ENTRY std::int32_t FPUTC(const std::int32_t* unit, const char* ch, charlen ch_len) {
+  if (!present(unit) || !present(ch) || ch_len == 0) dravport::lib_err(dravport::kErrBadAddress);
+  if (rt::direct_putc(*unit, ch[0]) == 0) return 0;
+  return fputc_through_stream(*unit, ch[0]);
 }
 
 DRAVPORT_ENTRY std::int32_t FLUSH(const std::int32_t* unit) {
@@ -115,33 +158,22 @@ DRAVPORT_ENTRY std::int32_t FSEEK(const std::int32_t* unit, const std::int32_t* 
     if (base >= 0 && target >= 0 && target <= INT32_MAX && rt::direct_seek(*unit, target) == 0)
       return static_cast<std::int32_t>(target);
   }
-  Unit u(*unit);
-  if (!u.open()) dravport::files::unit_not_open(*unit);
-  std::int32_t pos = plat::_lseek(u.descriptor(), *offset, *whence);
-  if (pos == -1) dravport::lib_err(dravport::kErrSeek);
-  return pos;
+  return fseek_through_descriptor(*unit, *offset, *whence);
 }
 
 DRAVPORT_ENTRY std::int32_t FTELL(const std::int32_t* unit) {
   if (!present(unit)) dravport::lib_err(dravport::kErrBadAddress);
   std::int64_t pos = rt::direct_tell(*unit);
   if (pos >= 0 && pos <= INT32_MAX) return static_cast<std::int32_t>(pos);
-  Unit u(*unit);
-  if (!u.open()) {
-    dravport::files::report_unreachable(*unit);
-    return -1;
-  }
-  return plat::ftell(u.stream());
+  return ftell_through_stream(*unit);
 }
 
 DRAVPORT_ENTRY std::int32_t GETPOS(const std::int32_t* unit) {
-  Unit u(present(unit) ? *unit : -1);  // a missing unit is a unit that is not open
-  if (!u.open()) {
-    if (present(unit)) dravport::files::report_unreachable(*unit);
-    plat::set_errno(plat::kEINVAL);
-    return -1;
+  if (present(unit)) {
+    std::int64_t pos = rt::direct_tell(*unit);
+    if (pos >= 0 && pos <= INT32_MAX) return static_cast<std::int32_t>(pos);
   }
-  return plat::_tell(u.descriptor());
+  return getpos_through_descriptor(unit);
 }
 
 DRAVPORT_ENTRY std::int32_t ISATTY(const std::int32_t* unit) {

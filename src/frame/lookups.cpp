@@ -4,6 +4,7 @@
 
 #include "dravport.h"
 #include "frame/abi.h"
+#include "platform/errors.h"
 #include "platform/streams.h"
 #include "rt/rt.h"
 
@@ -11,6 +12,10 @@ DRAVPORT_ENTRY std::intptr_t get_fildes_from_lun(std::int32_t unit) {
   if (unit < 0) return 0;
   const rt::UnitRecord* r = rt::f_locatefd(unit);
   return r ? r->file : 0;
+}
+
+DRAVPORT_ENTRY std::int32_t dravport_release_unit(std::int32_t unit) {
+  return unit < 0 ? plat::kEBADF : rt::release_unit(unit);
 }
 
 DRAVPORT_ENTRY const char* _get_file_name_from_lun(std::int32_t unit) {

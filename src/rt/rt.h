@@ -62,6 +62,11 @@ const UnitRecord* f_locatefd(int unit);
 // acts on a unit calls it when done; nothing happens for a unit that is not
 // open.
 void f_releasefd(int unit);
+// f_releasefd for a caller that read or wrote through the record's stream
+// itself: the stream's own pending output written and what it read ahead
+// given back first. Returns 0, the errno value of a write that failed, or
+// 9 (EBADF) when no unit of that number was located.
+int release_unit(int unit);
 // Flushes the unit's data and commits it to the disk; returns 0 when done,
 // nonzero for a unit that is not open (negative numbers included).
 // The status cell is not read.
@@ -115,6 +120,13 @@ void flush_all_units();
 int connect_unit(int unit, std::FILE* stream, const char* name);
 // Undoes connect_unit; returns 0, or 9 when the unit was not connected.
 int disconnect_unit(int unit);
+
+// Notices of the program's statements, where they pass through the library
+// (see unit_files::statements_noted): a READ began on the unit (the run-time
+// may read ahead of it); an OPEN or CLOSE names the unit (what the number
+// stands for may change). Any unit number; lock-free.
+void note_read_statement(int unit);
+void note_connection_change(int unit);
 
 // The direct calls: a byte or a position through the run-time's own
 // buffered calls, without handing the unit over (which costs several system

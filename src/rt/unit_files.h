@@ -18,6 +18,11 @@ extern const bool kStreamsOutliveCalls;
 // where no loaded module has it.
 void* find_runtime_call(const char* name);
 
+// Whether the program's calls of the run-time's READ, OPEN and CLOSE
+// statements pass through the library, which then notes them
+// (rt::note_read_statement, rt::note_connection_change).
+bool statements_noted();
+
 // Calls flush(nullptr) in a thread of its own and waits for it at most
 // milliseconds. A call that still waits then, for a unit an I/O statement
 // holds (the caller's own, when a function in its I/O list is running),

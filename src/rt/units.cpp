@@ -24,6 +24,8 @@
 #include "rt/rt.h"
 
 #include <atomic>
+#include <climits>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <set>
@@ -53,6 +55,9 @@ struct HostUnits {
   // it, whatever its descriptor's offset), and may be unable to take a
   // position the library sets: registered procedures (see UnitCallbacks).
   bool own_positions = false;
+  // The unit numbers the run-time connects to standard output and error
+  // when the program starts.
+  int output_units[2] = {6, 0};
 };
 
 // The procedures a run-time's module registered, and the library's own
@@ -144,25 +149,43 @@ int registered_putc(const int* unit, const char* byte, std::size_t /*byte_len: 1
 const HostUnits kRegisteredUnits{registered_descriptor, registered_flush, registered_tell, registered_seek,
                                  registered_getc, registered_putc, true};
 
-const HostUnits* host_units() {
+// The host run-time's own calls, looked up until they are found and then
+// published once: any thread may read the published table without a lock.
+// (A run-time loaded later is looked for on the next call.)
+std::atomic<const HostUnits*> runtime_published{nullptr};
+
+const HostUnits* runtime_units() {
+  std::atomic<const HostUnits*>& published = runtime_published;
+  if (const HostUnits* h = published.load(std::memory_order_acquire)) return h;
+  static std::mutex lookup_mutex;
   static HostUnits found{};
-  static bool have = false;
-  if (!have) {
-    HostUnits h{};
-    using unit_files::find_runtime_call;
-    h.descriptor = reinterpret_cast<int (*)(const int*)>(find_runtime_call("_gfortran_fnum_i4"));
-    h.flush = reinterpret_cast<void (*)(const int*)>(find_runtime_call("_gfortran_flush_i4"));
-    h.tell = reinterpret_cast<std::int64_t (*)(const int*)>(find_runtime_call("_gfortran_ftell"));
-    h.seek = reinterpret_cast<void (*)(const int*, const std::int64_t*, const int*, int*)>(
-        find_runtime_call("_gfortran_fseek_sub"));
-    h.getc = reinterpret_cast<int (*)(const int*, char*, std::size_t)>(find_runtime_call("_gfortran_fgetc"));
-    h.putc = reinterpret_cast<int (*)(const int*, const char*, std::size_t)>(find_runtime_call("_gfortran_fputc"));
-    if (h.descriptor && h.flush && h.tell && h.seek) {
-      found = h;
-      have = true;  // a run-time loaded later is looked for on the next call
-    }
+  std::lock_guard<std::mutex> lock(lookup_mutex);
+  if (const HostUnits* h = published.load(std::memory_order_relaxed)) return h;
+  HostUnits h{};
+  using unit_files::find_runtime_call;
+  h.descriptor = reinterpret_cast<int (*)(const int*)>(find_runtime_call("_gfortran_fnum_i4"));
+  h.flush = reinterpret_cast<void (*)(const int*)>(find_runtime_call("_gfortran_flush_i4"));
+  h.tell = reinterpret_cast<std::int64_t (*)(const int*)>(find_runtime_call("_gfortran_ftell"));
+  h.seek = reinterpret_cast<void (*)(const int*, const std::int64_t*, const int*, int*)>(
+      find_runtime_call("_gfortran_fseek_sub"));
+  h.getc = reinterpret_cast<int (*)(const int*, char*, std::size_t)>(find_runtime_call("_gfortran_fgetc"));
+  h.putc = reinterpret_cast<int (*)(const int*, const char*, std::size_t)>(find_runtime_call("_gfortran_fputc"));
+  if (!(h.descriptor && h.flush && h.tell && h.seek)) return nullptr;
+  // The run-time takes other numbers for them from its environment.
+  const char* names[2] = {"GFORTRAN_STDOUT_UNIT", "GFORTRAN_STDERR_UNIT"};
+  for (int i = 0; i < 2; ++i) {
+    const char* value = std::getenv(names[i]);
+    char* end = nullptr;
+    long n = value ? std::strtol(value, &end, 10) : -1;
+    if (value && end != value && *end == '\0' && n >= 0 && n <= INT32_MAX) h.output_units[i] = static_cast<int>(n);
   }
-  if (have) return &found;
+  found = h;
+  published.store(&found, std::memory_order_release);
+  return &found;
+}
+
+const HostUnits* host_units() {
+  if (const HostUnits* h = runtime_units()) return h;
   return have_registered.load(std::memory_order_acquire) ? &kRegisteredUnits : nullptr;
 }
 
@@ -241,8 +264,37 @@ int direct_descriptor(const HostUnits* h, int unit, bool need_fd) {
     auto it = units.find(unit);
     if (it != units.end() && it->second.owner == Owner::host_program) return -1;
   }
+  // The run-time never closes the standard descriptors, so that no OPEN
+  // puts a unit on one: only the numbers it connects to standard output
+  // and error at start-up are asked for their descriptor, unless the
+  // caller needs it.
+  if (!need_fd && unit != h->output_units[0] && unit != h->output_units[1]) return 0;
   int fd = h->descriptor(&unit);
   return fd == 1 || fd == 2 ? -1 : fd;
+}
+
+// What the byte routines keep of the unit numbers below kTracked between
+// calls (higher numbers are asked about every time).
+constexpr int kTracked = 1024;
+// Where the program's READ, OPEN and CLOSE statements pass through the
+// library (noted once known): per unit, whether a READ began since the
+// run-time last gave back what it read ahead, and how many OPEN and CLOSE
+// statements named it.
+std::atomic<int> statements_known{0};  // 0 not yet asked, 1 noted, 2 not
+std::atomic<bool> read_ahead[kTracked];
+std::atomic<std::uint32_t> connections[kTracked];
+// Units whose descriptor the byte writes found open for writing in place,
+// where statements are noted: the count of connections + 1 when it was
+// found, which holds until an OPEN or CLOSE names the unit. 0: none.
+std::atomic<std::int64_t> write_checked[kTracked];
+
+bool statements_noted() {
+  int known = statements_known.load(std::memory_order_acquire);
+  if (known == 0) {
+    known = unit_files::statements_noted() ? 1 : 2;
+    statements_known.store(known, std::memory_order_release);
+  }
+  return known == 1;
 }
 
 void set_record(Binding& b, int descriptor) {
@@ -351,10 +403,10 @@ const UnitRecord* f_locatefd(int unit) {
   return b ? &b->record : nullptr;
 }
 
-void f_releasefd(int unit) {
-  std::lock_guard<std::mutex> lock(units_mutex);
-  auto it = units.find(unit);
-  if (it == units.end()) return;
+namespace {
+
+// Hands a located unit back (see f_releasefd); the caller holds units_mutex.
+void release_located(int unit, std::map<int, Binding>::iterator it) {
   std::FILE* stream = it->second.stream;
   if (it->second.owner == Owner::host_program) {
     if (!it->second.seekable) return;
@@ -368,6 +420,28 @@ void f_releasefd(int unit) {
   // Where an open file cannot be deleted or renamed, the library's stream
   // does not outlive the call that needed it.
   if (!unit_files::kStreamsOutliveCalls) drop(it);
+}
+
+}  // namespace
+
+void f_releasefd(int unit) {
+  std::lock_guard<std::mutex> lock(units_mutex);
+  auto it = units.find(unit);
+  if (it != units.end()) release_located(unit, it);
+}
+
+int release_unit(int unit) {
+  std::lock_guard<std::mutex> lock(units_mutex);
+  auto it = units.find(unit);
+  if (it == units.end()) return plat::kEBADF;
+  // The caller read or wrote through the stream as it liked (its own
+  // buffer, a byte pushed back): its descriptor is put where it stands,
+  // which is all a host program's own stream needs.
+  int failed = 0;
+  if (it->second.seekable) failed = unit_files::settle_stream(it->second.stream);
+  int pending = std::exchange(it->second.write_error, 0);
+  if (it->second.owner == Owner::fortran_runtime) release_located(unit, it);
+  return failed != 0 ? failed : pending;
 }
 
 int f_flushfile(int unit, std::int32_t* status) {
@@ -445,20 +519,74 @@ int disconnect_unit(int unit) {
 }
 
 // The run-time's byte calls drop what a formatted READ has read ahead
-// without giving it back; put at its own position first, the unit has
-// nothing read ahead. (A run-time that keeps its own positions reads and
-// writes bytes through its statements, which continue a record a READ
-// began.)
+// without giving it back; asked for its position first, the run-time gives
+// it back, and the unit has nothing read ahead. (A run-time that keeps its
+// own positions reads and writes bytes through its statements, which
+// continue a record a READ began.)
 bool settled(const HostUnits* h, int unit) {
   if (h->own_positions) return true;
-  std::int64_t pos = h->tell(&unit);
-  if (pos < 0) return false;
-  int whence = 0, status = 0;
-  h->seek(&unit, &pos, &whence, &status);
-  return status == 0;
+  if (unit < kTracked && statements_noted()) {
+    // No READ since the last time: nothing read ahead. (Cleared before the
+    // run-time is asked, so that a READ meanwhile sets it again.)
+    if (!read_ahead[unit].load(std::memory_order_acquire) ||
+        !read_ahead[unit].exchange(false, std::memory_order_acq_rel))
+      return true;
+    if (h->tell(&unit) >= 0) return true;
+    read_ahead[unit].store(true, std::memory_order_release);
+    return false;
+  }
+  return h->tell(&unit) >= 0;
 }
 
-int direct_getc(int unit, char* byte) {
+// Whether a byte the run-time's call takes into its buffer reaches the
+// unit's file: the unit settled, its descriptor open for writing and not
+// for appending (as found since the last OPEN or CLOSE that named it, where
+// statements are noted; found again on every call elsewhere).
+bool writes_in_place(const HostUnits* h, int unit) {
+  if (!settled(h, unit)) return false;
+  std::atomic<std::int64_t>* checked = unit < kTracked && statements_noted() ? &write_checked[unit] : nullptr;
+  std::int64_t mark = checked ? static_cast<std::int64_t>(connections[unit].load(std::memory_order_acquire)) + 1 : 0;
+  if (checked && checked->load(std::memory_order_relaxed) == mark) return true;
+  int fd = h->descriptor(&unit);
+  if (fd < 0 || fd == 1 || fd == 2 || !unit_files::writes_in_place(fd)) return false;
+  if (checked) checked->store(mark, std::memory_order_relaxed);
+  return true;
+}
+
+// gfortran's own calls, for a unit the direct calls may act on with nothing
+// more asked: its number below kTracked and neither standard output's nor
+// error's, no C stream of the host program connected to any number, and,
+// where settled, no READ since the run-time last gave back what it read
+// ahead. Null otherwise: the caller takes the long way (which also finds the
+// run-time's calls the first time).
+inline __attribute__((always_inline)) const HostUnits* plain_unit(int unit, bool settled) {
+  const HostUnits* h = runtime_published.load(std::memory_order_acquire);
+  if (h == nullptr || static_cast<unsigned>(unit) >= static_cast<unsigned>(kTracked) ||
+      unit == h->output_units[0] || unit == h->output_units[1] ||
+      host_streams.load(std::memory_order_acquire) != 0)
+    return nullptr;
+  if (settled && (statements_known.load(std::memory_order_acquire) != 1 ||
+                  read_ahead[unit].load(std::memory_order_acquire)))
+    return nullptr;
+  return h;
+}
+
+void note_read_statement(int unit) {
+  if (unit >= 0 && unit < kTracked) read_ahead[unit].store(true, std::memory_order_release);
+}
+
+void note_connection_change(int unit) {
+  if (unit >= 0 && unit < kTracked) {
+    connections[unit].fetch_add(1, std::memory_order_acq_rel);
+    read_ahead[unit].store(true, std::memory_order_release);
+  }
+}
+
+namespace {
+
+// The byte calls' ways for a unit that plain_unit does not let through
+// (kept out of line, so that the plain way stays short).
+[[gnu::noinline]] int getc_asking(int unit, char* byte) {
   const HostUnits* h = host_units();
   if (h == nullptr || h->getc == nullptr || direct_descriptor(h, unit, false) < 0 || !settled(h, unit))
     return kNotDirect;
@@ -466,27 +594,55 @@ int direct_getc(int unit, char* byte) {
   return h->getc(&unit, &c, 1) == 0 ? (*byte = c, 0) : kNotDirect;
 }
 
-int direct_putc(int unit, char byte) {
+[[gnu::noinline]] int putc_asking(int unit, char byte) {
   const HostUnits* h = host_units();
-  int fd = h && h->putc ? direct_descriptor(h, unit, !h->own_positions) : -1;
-  if (fd < 0) return kNotDirect;
+  if (h == nullptr || h->putc == nullptr || direct_descriptor(h, unit, false) < 0) return kNotDirect;
+  // A run-time acting through its statements checks the unit's access for
+  // itself.
+  if (h->own_positions) return h->putc(&unit, &byte, 1) == 0 ? 0 : kNotDirect;
   // The run-time's call takes the byte into its buffer whatever the unit's
   // access: only a descriptor open for writing, and not for appending, goes
-  // direct (a run-time acting through its statements checks for itself).
-  if (!h->own_positions && (!unit_files::writes_in_place(fd) || !settled(h, unit))) return kNotDirect;
+  // direct.
+  if (!writes_in_place(h, unit)) return kNotDirect;
+  return h->putc(&unit, &byte, 1) == 0 ? 0 : kNotDirect;
+}
+
+}  // namespace
+
+int direct_getc(int unit, char* byte) {
+  const HostUnits* h = plain_unit(unit, true);
+  if (h == nullptr || h->getc == nullptr) return getc_asking(unit, byte);
+  char c;
+  return h->getc(&unit, &c, 1) == 0 ? (*byte = c, 0) : kNotDirect;
+}
+
+int direct_putc(int unit, char byte) {
+  // Checked for writing since the last OPEN or CLOSE that named it.
+  const HostUnits* h = plain_unit(unit, true);
+  if (h == nullptr || h->putc == nullptr ||
+      write_checked[unit].load(std::memory_order_relaxed) !=
+          static_cast<std::int64_t>(connections[unit].load(std::memory_order_acquire)) + 1)
+    return putc_asking(unit, byte);
   return h->putc(&unit, &byte, 1) == 0 ? 0 : kNotDirect;
 }
 
 std::int64_t direct_tell(int unit) {
-  const HostUnits* h = host_units();
-  if (direct_descriptor(h, unit, false) < 0) return kNotDirect;
+  const HostUnits* h = plain_unit(unit, false);
+  if (h == nullptr) {
+    h = host_units();
+    if (direct_descriptor(h, unit, false) < 0) return kNotDirect;
+  }
   std::int64_t pos = h->tell(&unit);
   return pos >= 0 ? pos : kNotDirect;
 }
 
 int direct_seek(int unit, std::int64_t position) {
-  const HostUnits* h = host_units();
-  if (position < 0 || direct_descriptor(h, unit, false) < 0) return kNotDirect;
+  if (position < 0) return kNotDirect;
+  const HostUnits* h = plain_unit(unit, false);
+  if (h == nullptr) {
+    h = host_units();
+    if (direct_descriptor(h, unit, false) < 0) return kNotDirect;
+  }
   int whence = 0, status = 0;
   h->seek(&unit, &position, &whence, &status);
   return status == 0 ? 0 : kNotDirect;

@@ -117,16 +117,26 @@ TEST(Units, RegisteredRunTime) {
   unlink(path);
 }
 
+namespace {
+// A buffered stream on a device that is always full; where there is none,
+// "skip" on standard output and null.
+std::FILE* open_full_device() {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  if (full == nullptr) {
+    std::printf("skip");
+    return nullptr;
+  }
+  std::setvbuf(full, nullptr, _IOFBF, 8192);
+  return full;
+}
+}  // namespace
+
 TEST(Units, AFailedWriteOfAConnectedStreamIsReported) {
   // A buffered C stream on a device that is always full: each routine that
   // writes out its buffer meets the failure, and none reports success.
   auto r = run_in_child([] {
-    std::FILE* full = std::fopen("/dev/full", "w");
-    if (full == nullptr) {
-      std::printf("skip");
-      return;
-    }
-    std::setvbuf(full, nullptr, _IOFBF, 8192);
+    std::FILE* full = open_full_device();
+    if (full == nullptr) return;
     dravport_connect_unit(61, full, nullptr);
     const std::int32_t unit = 61;
     int fputc_result = FPUTC(&unit, "x", 1);
@@ -140,4 +150,39 @@ TEST(Units, AFailedWriteOfAConnectedStreamIsReported) {
   });
   if (r.out == "skip") GTEST_SKIP() << "no /dev/full";
   EXPECT_EQ(r.out, "28 -1 28 0");
+}
+
+TEST(Units, ReleaseAfterTheCallersOwnIO) {
+  // Nothing to release: a negative number, a number nothing is connected to.
+  EXPECT_EQ(dravport_release_unit(-1), 9);
+  EXPECT_EQ(dravport_release_unit(988), 9);
+
+  // Read through the stream the lookup gives: the stream read ahead, and
+  // the release puts its descriptor back where the caller's reading ends.
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  std::fputs("abcdef", f);
+  std::rewind(f);
+  ASSERT_EQ(dravport_connect_unit(62, f, nullptr), 0);
+  auto* stream = reinterpret_cast<std::FILE*>(get_fildes_from_lun(62));
+  ASSERT_EQ(std::fgetc(stream), 'a');
+  ASSERT_EQ(std::fgetc(stream), 'b');
+  EXPECT_EQ(lseek(fileno(f), 0, SEEK_CUR), 6);  // read ahead
+  EXPECT_EQ(dravport_release_unit(62), 0);
+  EXPECT_EQ(lseek(fileno(f), 0, SEEK_CUR), 2);
+  dravport_disconnect_unit(62);
+  std::fclose(f);
+
+  // Written through it onto a full device: the release writes the byte out
+  // and reports the failure, once.
+  auto r = run_in_child([] {
+    std::FILE* full = open_full_device();
+    if (full == nullptr) return;
+    dravport_connect_unit(63, full, nullptr);
+    std::fputc('y', reinterpret_cast<std::FILE*>(get_fildes_from_lun(63)));
+    int first = dravport_release_unit(63);
+    std::printf("%d %d", first, dravport_release_unit(63));
+  });
+  if (r.out == "skip") GTEST_SKIP() << "no /dev/full";
+  EXPECT_EQ(r.out, "28 0");
 }

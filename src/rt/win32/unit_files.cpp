@@ -115,4 +115,7 @@ std::FILE* open_separate(int fd, const Identity& id) { return open_duplicate(fd,
 // The units of the tool chain's run-time are found through its own calls.
 int find_descriptor(const std::string&, const std::set<int>&) { return -1; }
 
+// The run-time's statements are not seen on their way.
+bool statements_noted() { return false; }
+
 }  // namespace rt::unit_files

@@ -1,0 +1,21 @@
+/* C I/O on a Fortran unit through the stream that get_fildes_from_lun
+ * gives, as a C part of a Fortran program does it. */
+#include <stdint.h>
+#include <stdio.h>
+
+#include "dravport.h"
+
+/* The next byte of the unit through its stream; -1 at end of file, -2 when
+ * the unit is not open. */
+int32_t stream_getc(int32_t unit) {
+  FILE* f = (FILE*)get_fildes_from_lun(unit);
+  return f ? fgetc(f) : -2;
+}
+
+/* Writes a byte to the unit through its stream; 0, -1 when the write
+ * failed, -2 when the unit is not open. */
+int32_t stream_putc(int32_t unit, int32_t byte) {
+  FILE* f = (FILE*)get_fildes_from_lun(unit);
+  if (!f) return -2;
+  return fputc(byte, f) == EOF ? -1 : 0;
+}
