@@ -439,9 +439,17 @@ std::vector<std::string> split_search_path(const std::string& list) {
   return out;
 }
 
+// Whether the absolute path names something other than a directory; a path
+// too long for the system is looked up from a descriptor on its directory.
 bool is_file(const std::string& path) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  if (path.size() < PATH_MAX) return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  std::size_t slash = path.rfind('/');
+  int at = open_directory(path.substr(0, slash));
+  if (at < 0) return false;
+  bool found = ::fstatat(at, path.c_str() + slash + 1, &st, 0) == 0 && !S_ISDIR(st.st_mode);
+  ::close(at);
+  return found;
 }
 
 }  // namespace
