@@ -3,10 +3,9 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <string>
 
+#include "frame/byte_search.h"
 #include "platform/errors.h"
 
 namespace rt {
@@ -70,48 +69,15 @@ int f_fiomess(int number, char* buffer96) {
   return 1;
 }
 
-namespace {
-
-constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
-
-// Where wanted (m bytes, m > 0) first occurs in text (n bytes), or kAbsent:
-// the prefix-table search, in time n + m whatever the texts (a strstr may
-// take time in the product of the two lengths on texts of repeated bytes).
-std::size_t first_occurrence(const char* text, std::size_t n, const char* wanted, std::size_t m) {
-  if (m > n) return kAbsent;
-  std::size_t small[256];
-  std::unique_ptr<std::size_t[]> large;
-  std::size_t* border = small;
-  if (m > sizeof small / sizeof *small) {
-    large.reset(new (std::nothrow) std::size_t[m]);
-    if (large == nullptr) {
-      const char* hit = std::strstr(text, wanted);
-      return hit ? static_cast<std::size_t>(hit - text) : kAbsent;
-    }
-    border = large.get();
-  }
-  // border[j]: the length of the longest proper prefix of wanted[0..j] that
-  // also ends it.
-  border[0] = 0;
-  for (std::size_t j = 1, k = 0; j < m; ++j) {
-    while (k > 0 && wanted[j] != wanted[k]) k = border[k - 1];
-    if (wanted[j] == wanted[k]) ++k;
-    border[j] = k;
-  }
-  for (std::size_t i = 0, k = 0; i < n; ++i) {
-    while (k > 0 && text[i] != wanted[k]) k = border[k - 1];
-    if (text[i] == wanted[k] && ++k == m) return i + 1 - m;
-  }
-  return kAbsent;
-}
-
-}  // namespace
-
 int s_resolve(const char* subject, char* before, const char* separator, char* after) {
+  // A search linear in both texts (a strstr may take time in the product of
+  // the two lengths on texts of repeated bytes).
   const std::size_t length = std::strlen(separator);
-  const std::size_t head =
-      length == 0 ? 0 : first_occurrence(subject, std::strlen(subject), separator, length);
-  if (head == kAbsent) return 1;
+  const std::size_t at = dravport::first_occurrence(reinterpret_cast<const unsigned char*>(subject),
+                                                    std::strlen(subject),
+                                                    reinterpret_cast<const unsigned char*>(separator), length);
+  if (at == 0) return 1;
+  const std::size_t head = at - 1;
   std::memcpy(before, subject, head);
   before[head] = '\0';
   std::strcpy(after, subject + head + length);
