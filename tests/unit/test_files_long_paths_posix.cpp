@@ -69,10 +69,8 @@ class DeepTree {
     }
     deep_fd_ = fd;
     int f = ::openat(deep_fd_, "target.txt", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (f >= 0) {
-      if (::write(f, "kept", 4) != 4) deep_fd_ = -1;
-      ::close(f);
-    }
+    written_ = f >= 0 && ::write(f, "kept", 4) == 4;
+    if (f >= 0) ::close(f);
     ::mkdirat(deep_fd_, "emptydir", 0700);
   }
   ~DeepTree() {
@@ -83,7 +81,7 @@ class DeepTree {
   DeepTree(const DeepTree&) = delete;
   DeepTree& operator=(const DeepTree&) = delete;
 
-  bool made() const { return deep_fd_ >= 0 && deep_.size() > 4096; }
+  bool made() const { return deep_fd_ >= 0 && written_ && has("emptydir") && deep_.size() > 4096; }
   const std::string& base() const { return base_; }
   // The deepest directory's absolute name, and a name in it.
   const std::string& deep() const { return deep_; }
@@ -114,6 +112,7 @@ class DeepTree {
  private:
   std::string base_, deep_;
   int deep_fd_ = -1;
+  bool written_ = false;
 };
 
 // What a child reports: the routine's result, errno after it, and whether
