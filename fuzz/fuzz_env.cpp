@@ -1,6 +1,7 @@
 // Environment: GETENVQQ, SETENVQQ, SCANENV and NT_resolve with any names,
 // values and patterns. The process's environment is put back to a small
-// known set every few hundred runs so that it does not grow without end.
+// known set every few hundred runs so that it does not grow without end; in
+// between, runs meet what earlier ones set (SCANENV's table full, say).
 #include <dravport.h>
 
 #include <cstdlib>
@@ -29,13 +30,17 @@ void get(Input& in) {
   GETENVQQ(name.data(), value.data(), name.size(), value.size());
 }
 
+// Short texts for SETENVQQ, SCANENV's pattern and NT_resolve: SETENVQQ and
+// NT_resolve keep no buffer, SCANENV 31 bytes of its pattern and 255 of each
+// variable. Each walk of SCANENV copies the whole environment, where values
+// of 32 and 64 KB made the copy most of a run's time.
 void set(Input& in) {
-  Chars text(in.text());
+  Chars text(in.short_text());
   SETENVQQ(text.data(), text.size());
 }
 
 void scan(Input& in) {
-  Chars pattern(in.text());
+  Chars pattern(in.short_text());
   Chars name(in.length(), 'X'), value(in.length(), 'X');
   int calls = 1 + in.byte() % 8;
   for (int i = 0; i < calls; ++i)
@@ -43,8 +48,8 @@ void scan(Input& in) {
 }
 
 void resolve(Input& in) {
-  auto entry = fuzzing::c_string(in.text());
-  auto pattern = fuzzing::c_string(in.text());
+  auto entry = fuzzing::c_string(in.short_text());
+  auto pattern = fuzzing::c_string(in.short_text());
   std::size_t n = std::strlen(entry.get());
   std::unique_ptr<char[]> before(new char[n + 1]), after(new char[n + 1]);
   NT_resolve(entry.get(), before.get(), pattern.get(), after.get());

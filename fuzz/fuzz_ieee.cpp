@@ -18,6 +18,8 @@ void quiet_handler(int32_t, int32_t) {}
 
 // An action or keyword: either fuzzed text or one of the words, in any case,
 // with blanks or text after it.
+// The routines copy a keyword into a buffer of 20 bytes and look at no more
+// of it: short texts.
 std::string keyword(Input& in) {
   static const char* const kWords[] = {"get",      "set",      "clear",   "clearall",  "direction",
                                        "precision", "exception", "mask",   "nearest",   "tozero",
@@ -25,9 +27,9 @@ std::string keyword(Input& in) {
                                        "inexact",  "division", "underflow", "overflow", "invalid",
                                        "all",      "common",   "GET",      "Set",       ""};
   std::uint8_t b = in.byte();
-  if (b < 128) return in.text();
+  if (b < 128) return in.short_text();
   std::string w = kWords[b % (sizeof kWords / sizeof *kWords)];
-  return w + in.text();
+  return w + in.short_text();
 }
 
 void flags(Input& in) {

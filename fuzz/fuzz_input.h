@@ -52,6 +52,13 @@ class Input {
   // A text with a length drawn by length().
   std::string text() { return text(length()); }
 
+  // A text for an argument that no buffer of the library holds whole, or
+  // that none longer than 1,024 bytes does: the lengths length() draws past
+  // 1,100 are folded below it, since such texts find nothing more and only
+  // cost time (a run with texts of 32 and 64 KB takes many times longer).
+  std::string short_text() { return text(length() % kShortMax); }
+  static constexpr std::size_t kShortMax = 1100;
+
  private:
   const std::uint8_t* data_;
   std::size_t size_;

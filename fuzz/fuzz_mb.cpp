@@ -30,11 +30,13 @@ void navigate(Input& in) {
   MBCHARLEN(s.data(), s.size());
 }
 
+// The searches, the scans and the comparisons keep no buffer of their own:
+// short texts.
 void search(Input& in) {
   // The substring stops at 300 bytes, past every bound, to keep a run
-  // short; the scans' set is read once, so it takes any length drawn.
-  Chars s(in.text());
-  const std::string set_text = in.text();
+  // short; the scans' set is read once.
+  Chars s(in.short_text());
+  const std::string set_text = in.short_text();
   Chars set(set_text), t(set_text.substr(0, 300));
   int32_t back = in.byte() & 1;
   const int32_t* b = (in.byte() & 1) ? &back : nullptr;
@@ -44,7 +46,7 @@ void search(Input& in) {
 }
 
 void compare(Input& in) {
-  Chars a(in.text()), b(in.text());
+  Chars a(in.short_text()), b(in.short_text());
   int32_t flags = in.i32();
   const int32_t* f = (in.byte() & 1) ? &flags : nullptr;
   MBLGE(a.data(), b.data(), f, a.size(), b.size());

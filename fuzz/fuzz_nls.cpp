@@ -27,6 +27,12 @@ std::string number_text(Input& in) {
   return s;
 }
 
+// NLSSETLOCALE looks the names up in every installed locale, many times the
+// cost of the other calls: a run makes the first two it decodes (a change of
+// locale and a change back), and decodes the others without making them.
+constexpr int kSetsPerRun = 2;
+int locale_sets = 0;
+
 void set_locale(Input& in) {
   static const char* const kLanguages[] = {"English", "German", "Japanese", "French", "Chinese", "Ar", ""};
   static const char* const kCountries[] = {"United States", "Germany", "Japan", "Switzerland", "U", ""};
@@ -36,6 +42,8 @@ void set_locale(Input& in) {
   Chars l(language), c(country);
   int32_t cp = in.i32();
   const int32_t* pcp = (b & 4) ? &cp : nullptr;
+  if (locale_sets == kSetsPerRun) return;
+  ++locale_sets;
   if (b & 8)
     NLSSETLOCALE(l.data(), nullptr, pcp, l.size(), 0);
   else
@@ -80,6 +88,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Input in(data, size);
+  locale_sets = 0;
   while (!in.empty()) {
     switch (in.byte() % 4) {
       case 0: set_locale(in); break;

@@ -143,9 +143,13 @@ if ((run_fuzz)); then
     mkdir -p "$work" "$FUZZ_BUILD/fuzz/artifacts"
     echo "== fuzzing $name for ${FUZZ_SECONDS}s"
     # New inputs go to a work directory; the committed corpus is only read.
+    # A small quarantine (16 MB rather than 256): with the default one nearly
+    # every large block comes from fresh pages, whose faults and unmapping
+    # took most of the time of the harnesses that pass 64 KB texts; a freed
+    # block is still held back long enough to catch a run's use after free.
     log="$FUZZ_BUILD/fuzz/$name.log"
     if ! (cd "$FUZZ_BUILD/fuzz" &&
-      ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+      ASAN_OPTIONS="detect_leaks=1:quarantine_size_mb=16" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
       "$harness" -max_total_time="$FUZZ_SECONDS" -max_len=8192 -timeout=10 -rss_limit_mb=1024 \
         -print_final_stats=1 -artifact_prefix="$FUZZ_BUILD/fuzz/artifacts/$name-" \
         "$work" "$corpus") >"$log" 2>&1; then

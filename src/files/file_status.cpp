@@ -48,7 +48,10 @@ std::int32_t STAT(const char* name, std::int32_t* statb, charlen name_len) {
     return plat::kEINVAL;
   }
   // The work buffer holds names of up to 1023 characters.
-  if (n >= kNameBuffer) return plat::kENAMETOOLONG;
+  if (n >= kNameBuffer) {
+    plat::set_errno(plat::kENAMETOOLONG);
+    return plat::kENAMETOOLONG;
+  }
   char path[kNameBuffer];
   std::memcpy(path, name, n);
   path[n] = '\0';

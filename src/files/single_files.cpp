@@ -27,9 +27,12 @@ std::size_t without_trailing_space(const char* text, charlen len) {
 }
 
 // Copies n characters and a zero into a buffer of `size` bytes; false, with
-// nothing copied, when they do not fit.
+// nothing copied and errno 38, when they do not fit.
 bool copy_name(char* buffer, std::size_t size, const char* text, std::size_t n) {
-  if (n + 1 > size) return false;
+  if (n + 1 > size) {
+    plat::set_errno(plat::kENAMETOOLONG);
+    return false;
+  }
   std::memcpy(buffer, text, n);
   buffer[n] = '\0';
   return true;
@@ -52,7 +55,7 @@ std::int32_t RENAME(const char* from, const char* to, charlen from_len,
   char old_name[kRenameBuffer], new_name[kRenameBuffer];
   if (!copy_name(old_name, sizeof old_name, from, from_n) ||
       !copy_name(new_name, sizeof new_name, to, to_n))
-    return 2;
+    return plat::kENAMETOOLONG;
   for (char* name : {old_name, new_name})
     for (char* p = name; *p; ++p)
       if (*p == '/') *p = '\\';
@@ -71,8 +74,9 @@ std::int32_t UNLINK(const char* name, charlen len) {
     plat::set_errno(plat::kEINVAL);
     return plat::kEINVAL;
   }
+  if (n == 0) return 2;
   char buffer[kUnlinkBuffer];
-  if (n == 0 || !copy_name(buffer, sizeof buffer, name, n)) return 2;
+  if (!copy_name(buffer, sizeof buffer, name, n)) return plat::kENAMETOOLONG;
   if (plat::_unlink(buffer) != 0) return plat::get_errno();
   return 0;
 }

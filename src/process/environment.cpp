@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 
 #include "dravport.h"
 #include "files/fortran_strings.h"
@@ -201,21 +202,31 @@ DRAVPORT_ENTRY std::int32_t NT_resolve(char* entry, char* before, const char* pa
   for (std::size_t j = 0; j < first_upper; ++j)
     if (is_lower(p[j])) run_floor = j + 1;
 
-  std::size_t best_start = n, best_end = n;
-  for (std::size_t q = 0; q + m <= n; ++q) {
-    bool match = true;
-    for (std::size_t j = 0; j < m && match; ++j) {
-      unsigned char c = p[j];
-      match = static_cast<unsigned char>(entry[q + j]) == (is_upper(c) ? c + 32 : c);
-    }
-    if (!match) continue;
-    std::size_t start = run_floor ? q + run_floor : 0, end = q + last_upper;
-    if (start < best_start || (start == best_start && end < best_end)) {
-      best_start = start;
-      best_end = end;
-    }
+  // Every start and end grows with the place, so the first place where the
+  // pattern occurs regardless of case gives the first run: one search of the
+  // lowered pattern, not one comparison per place.
+  char small[256];
+  std::unique_ptr<char[]> large;
+  char* lowered = small;
+  if (m >= sizeof small) {
+    large.reset(new (std::nothrow) char[m + 1]);
+    lowered = large.get();
   }
-  if (best_start == n) return 1;
+  std::size_t q = n;
+  if (lowered != nullptr) {
+    for (std::size_t j = 0; j <= m; ++j) lowered[j] = static_cast<char>(is_upper(p[j]) ? p[j] + 32 : p[j]);
+    if (rt::s_resolve(entry, before, lowered, after) != 0) return 1;
+    q = std::strlen(before);
+  } else {
+    // No memory for the lowered pattern: the same search, place by place.
+    for (std::size_t k = 0; k + m <= n && q == n; ++k) {
+      std::size_t j = 0;
+      while (j < m && static_cast<unsigned char>(entry[k + j]) == (is_upper(p[j]) ? p[j] + 32 : p[j])) ++j;
+      if (j == m) q = k;
+    }
+    if (q == n) return 1;
+  }
+  const std::size_t best_start = run_floor ? q + run_floor : 0, best_end = q + last_upper;
   for (std::size_t i = best_start; i <= best_end; ++i)
     if (is_lower(static_cast<unsigned char>(entry[i]))) entry[i] = static_cast<char>(entry[i] - 32);
   return rt::s_resolve(entry, before, pattern, after) == 0 ? 0 : 1;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "frame/byte_search.h"
 #include "platform/errors.h"
 
 namespace rt {
@@ -69,12 +70,17 @@ int f_fiomess(int number, char* buffer96) {
 }
 
 int s_resolve(const char* subject, char* before, const char* separator, char* after) {
-  const char* hit = std::strstr(subject, separator);
-  if (hit == nullptr) return 1;
-  std::size_t head = static_cast<std::size_t>(hit - subject);
+  // A search linear in both texts (a strstr may take time in the product of
+  // the two lengths on texts of repeated bytes).
+  const std::size_t length = std::strlen(separator);
+  const std::size_t at = dravport::first_occurrence(reinterpret_cast<const unsigned char*>(subject),
+                                                    std::strlen(subject),
+                                                    reinterpret_cast<const unsigned char*>(separator), length);
+  if (at == 0) return 1;
+  const std::size_t head = at - 1;
   std::memcpy(before, subject, head);
   before[head] = '\0';
-  std::strcpy(after, hit + std::strlen(separator));
+  std::strcpy(after, subject + head + length);
   return 0;
 }
 

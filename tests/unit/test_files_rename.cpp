@@ -62,8 +62,8 @@ TEST(Rename, RefusesWithoutTouchingAnyFile) {
       {"   ", "c.txt", 2},
       {"a.txt", "b.txt", 17},           // never replaces
       {"missing", "c.txt", 2},
-      {name255 + "y", "c.txt", 2},      // too long: refused, not cut to the 255-character name
-      {"a.txt", name255 + "y", 2},
+      {name255 + "y", "c.txt", 38},     // too long: refused, not cut to the 255-character name
+      {"a.txt", name255 + "y", 38},
   };
   for (const Case& c : cases) EXPECT_EQ(rename_(c.from, c.to), c.result) << c.from << " -> " << c.to;
   EXPECT_EQ(RENAME(nullptr, "b", 1, 1), -1);
@@ -92,7 +92,7 @@ TEST(Unlink, DeletesOrRefuses) {
       {"ro.txt", 13},
       {"dir", 13},
       {" \t ", 2},
-      {std::string(1024, 'z'), 2},               // longer than the buffer: refused
+      {std::string(1024, 'z'), 38},              // longer than the buffer: refused
   };
   for (const Case& c : cases) EXPECT_EQ(unlink_(c.name), c.result) << c.name.substr(0, 20);
   EXPECT_EQ(UNLINK(nullptr, 3), 2);

@@ -260,6 +260,37 @@ TEST(RunTime, ResolveAndConcat) {
   EXPECT_STREQ(rt::s_concat("ab", "cd"), "abcd");
 }
 
+// The separator's first occurrence, where it overlaps itself, repeats the
+// subject's bytes, or is longer than the subject.
+TEST(RunTime, ResolveFindsTheFirstOccurrence) {
+  const std::string blanks(4000, ' ');
+  struct Case {
+    std::string subject, separator;
+    bool found;
+    std::size_t at;  // where it is found
+  } const cases[] = {
+      {"aabaabaaab", "aaab", true, 6},
+      {"abababac", "ababac", true, 2},
+      {"aaaa", "aa", true, 0},
+      {"xyz", "", true, 0},
+      {"xyz", "xyz", true, 0},
+      {"xyz", "xyzz", false, 0},
+      {"abcabd", "abd", true, 3},
+      {"", "a", false, 0},
+      {blanks, blanks + "x", false, 0},
+      {blanks + "x", blanks.substr(1) + "x", true, 1},
+      {blanks, blanks.substr(0, 1000) + "x" + blanks.substr(0, 1000), false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.subject.substr(0, 20) + " / " + c.separator.substr(0, 20));
+    std::string before(c.subject.size() + 1, '#'), after(c.subject.size() + 1, '#');
+    ASSERT_EQ(rt::s_resolve(c.subject.c_str(), before.data(), c.separator.c_str(), after.data()) == 0, c.found);
+    if (!c.found) continue;
+    EXPECT_EQ(std::string(before.c_str()), c.subject.substr(0, c.at));
+    EXPECT_EQ(std::string(after.c_str()), c.subject.substr(c.at + c.separator.size()));
+  }
+}
+
 TEST(RunTime, ArraysAreCreatedZeroFilledAndFreed) {
   dravport_array d{};
   rt::describe_result(&d, 136, 10, rt::kTypeDerived);

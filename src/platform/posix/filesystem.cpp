@@ -483,9 +483,39 @@ std::vector<std::string> split_search_path(const std::string& list) {
   return out;
 }
 
+// A descriptor (O_PATH) on the directory at an absolute path of any
+// length, opened a piece shorter than PATH_MAX at a time; -1 on failure.
+int open_directory(const NativePath& native) {
+  constexpr int kFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+  const std::string& dir = native.str();
+  if (dir.size() < PATH_MAX) return ::open(dir.c_str(), kFlags);
+  int fd = ::open("/", kFlags);
+  std::size_t pos = 1;
+  while (fd >= 0 && pos < dir.size()) {
+    std::size_t end = dir.size();
+    if (end - pos >= PATH_MAX) {
+      end = dir.rfind('/', pos + PATH_MAX - 1);
+      if (end == std::string::npos || end <= pos) end = pos;  // a component longer than the system takes
+    }
+    int next = end > pos ? ::openat(fd, dir.substr(pos, end - pos).c_str(), kFlags) : -1;
+    ::close(fd);
+    fd = next;
+    pos = end + 1;
+  }
+  return fd;
+}
+
+// Whether the absolute path names something other than a directory; a path
+// too long for the system is looked up from a descriptor on its directory.
 bool is_file(const NativePath& path) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  if (path.str().size() < PATH_MAX) return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  std::size_t slash = path.str().rfind('/');
+  int at = open_directory(path.parent());
+  if (at < 0) return false;
+  bool found = ::fstatat(at, path.c_str() + slash + 1, &st, 0) == 0 && !S_ISDIR(st.st_mode);
+  ::close(at);
+  return found;
 }
 
 }  // namespace
