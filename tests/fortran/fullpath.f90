@@ -46,5 +46,6 @@ program fullpath
   other = 'x'
   n = fullpathqq('a.dat' // char(0) // '.bak', other)
   if (n /= 0 .or. other /= ' ') error stop 'FULLPATHQQ cut name'
+  deallocate(expected, room)
   write(*, '(a)') 'fullpathqq ok'
 end program fullpath
