@@ -58,6 +58,7 @@ set(DRAVPORT_UNIT_TESTS_LINUX_ONLY
   test_out_of_memory_posix  # the Linux layer's own allocations, made to fail one by one
   test_process_processes_posix  # the POSIX shell's commands, /proc, zombies, user numbers, timers
   test_threads_posix      # threads that fork children without a program while others call the library
+  test_files_long_paths_posix  # absolute names past the system's path limit in a deep tree (openat, unlinkat)
   test_units_threads_posix  # C streams connected to units (a Linux export), the compiler's run-time loaded by name
   test_time_platform_posix  # the zone database's names and POSIX zone rules, the Linux token's privileges
   test_mb_posix           # the user's locale from the locale variables (LANG)

@@ -17,21 +17,30 @@ namespace {
 // them does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
-// One block width: the pattern byte in every lane, and for the block at p
-// the lanes equal to it (same), combined lane by lane (both, either), and
-// as one bit per byte, byte k at bit k (bits). Each function carries the
-// instructions it needs; the scan that uses them is inlined whole into an
-// entry of the same instructions (flatten below), so no call separates them.
+// One block width: the pattern byte in every lane (splat), and for the
+// block at p the lanes equal to it (same), combined lane by lane (both,
+// either), and as one bit per byte, byte k at bit k (bits). Each function
+// carries the instructions it needs; the scan that uses them is inlined
+// whole into an entry of the same instructions (flatten below), so no call
+// separates them. Blocks go in and out by reference: a function without
+// the wider instructions may not pass a wide vector by value.
 struct Blocks16 {
   static constexpr std::size_t W = 16;
   using Lanes = __m128i;
-  __attribute__((target("sse2"))) static Lanes splat(unsigned char c) { return _mm_set1_epi8(static_cast<char>(c)); }
-  __attribute__((target("sse2"))) static Lanes same(Lanes pattern, const unsigned char* p) {
-    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), pattern);
+  using Pattern = __m128i;
+  __attribute__((target("sse2"))) static void splat(unsigned char c, Pattern& out) {
+    out = _mm_set1_epi8(static_cast<char>(c));
   }
-  __attribute__((target("sse2"))) static Lanes both(Lanes a, Lanes b) { return _mm_and_si128(a, b); }
-  __attribute__((target("sse2"))) static Lanes either(Lanes a, Lanes b) { return _mm_or_si128(a, b); }
-  __attribute__((target("sse2"))) static std::uint64_t bits(Lanes m) {
+  __attribute__((target("sse2"))) static void same(const Pattern& pattern, const unsigned char* p, Lanes& out) {
+    out = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), pattern);
+  }
+  __attribute__((target("sse2"))) static void both(const Lanes& a, const Lanes& b, Lanes& out) {
+    out = _mm_and_si128(a, b);
+  }
+  __attribute__((target("sse2"))) static void either(const Lanes& a, const Lanes& b, Lanes& out) {
+    out = _mm_or_si128(a, b);
+  }
+  __attribute__((target("sse2"))) static std::uint64_t bits(const Lanes& m) {
     return static_cast<std::uint32_t>(_mm_movemask_epi8(m));
   }
 };
@@ -39,13 +48,20 @@ struct Blocks16 {
 struct Blocks32 {
   static constexpr std::size_t W = 32;
   using Lanes = __m256i;
-  __attribute__((target("avx2"))) static Lanes splat(unsigned char c) { return _mm256_set1_epi8(static_cast<char>(c)); }
-  __attribute__((target("avx2"))) static Lanes same(Lanes pattern, const unsigned char* p) {
-    return _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), pattern);
+  using Pattern = __m256i;
+  __attribute__((target("avx2"))) static void splat(unsigned char c, Pattern& out) {
+    out = _mm256_set1_epi8(static_cast<char>(c));
   }
-  __attribute__((target("avx2"))) static Lanes both(Lanes a, Lanes b) { return _mm256_and_si256(a, b); }
-  __attribute__((target("avx2"))) static Lanes either(Lanes a, Lanes b) { return _mm256_or_si256(a, b); }
-  __attribute__((target("avx2"))) static std::uint64_t bits(Lanes m) {
+  __attribute__((target("avx2"))) static void same(const Pattern& pattern, const unsigned char* p, Lanes& out) {
+    out = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), pattern);
+  }
+  __attribute__((target("avx2"))) static void both(const Lanes& a, const Lanes& b, Lanes& out) {
+    out = _mm256_and_si256(a, b);
+  }
+  __attribute__((target("avx2"))) static void either(const Lanes& a, const Lanes& b, Lanes& out) {
+    out = _mm256_or_si256(a, b);
+  }
+  __attribute__((target("avx2"))) static std::uint64_t bits(const Lanes& m) {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(m));
   }
 };
@@ -54,15 +70,16 @@ struct Blocks32 {
 struct Blocks64 {
   static constexpr std::size_t W = 64;
   using Lanes = std::uint64_t;
-  __attribute__((target("avx512bw"))) static __m512i splat(unsigned char c) {
-    return _mm512_set1_epi8(static_cast<char>(c));
+  using Pattern = __m512i;
+  __attribute__((target("avx512bw"))) static void splat(unsigned char c, Pattern& out) {
+    out = _mm512_set1_epi8(static_cast<char>(c));
   }
-  __attribute__((target("avx512bw"))) static Lanes same(__m512i pattern, const unsigned char* p) {
-    return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p), pattern);
+  __attribute__((target("avx512bw"))) static void same(const Pattern& pattern, const unsigned char* p, Lanes& out) {
+    out = _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p), pattern);
   }
-  static Lanes both(Lanes a, Lanes b) { return a & b; }
-  static Lanes either(Lanes a, Lanes b) { return a | b; }
-  static std::uint64_t bits(Lanes m) { return m; }
+  static void both(const Lanes& a, const Lanes& b, Lanes& out) { out = a & b; }
+  static void either(const Lanes& a, const Lanes& b, Lanes& out) { out = a | b; }
+  static std::uint64_t bits(const Lanes& m) { return m; }
 };
 
 // The index + 1 of the highest set bit of a nonzero mask.
@@ -70,10 +87,12 @@ inline std::size_t top(std::uint64_t m) { return static_cast<std::size_t>(64 - _
 
 // The bits of the block at p for the bytes that are (Equal) or are not
 // (!Equal) the pattern's.
-template <class B, bool Equal, class Pattern>
-inline std::uint64_t hits(const Pattern& pattern, const unsigned char* p) {
+template <class B, bool Equal>
+inline std::uint64_t hits(const typename B::Pattern& pattern, const unsigned char* p) {
   constexpr std::uint64_t kAll = B::W == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << B::W) - 1;
-  std::uint64_t m = B::bits(B::same(pattern, p));
+  typename B::Lanes lanes;
+  B::same(pattern, p, lanes);
+  std::uint64_t m = B::bits(lanes);
   return Equal ? m : ~m & kAll;
 }
 
@@ -86,17 +105,29 @@ template <class B, bool Equal>
 inline std::size_t scan_back(const unsigned char* s, std::size_t n, unsigned char c) {
   constexpr std::size_t W = B::W;
   constexpr std::uint64_t kAll = W == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << W) - 1;
-  const auto pattern = B::splat(c);
+  typename B::Pattern pattern;
+  B::splat(c, pattern);
   std::size_t i = n;
   if (std::uint64_t h = hits<B, Equal>(pattern, s + i - W)) return i - W + top(h);
   i -= reinterpret_cast<std::uintptr_t>(s + i) % W;
   while (i >= 4 * W) {
     const unsigned char* p = s + i - 4 * W;
-    auto a = B::same(pattern, p), b = B::same(pattern, p + W);
-    auto x = B::same(pattern, p + 2 * W), y = B::same(pattern, p + 3 * W);
+    typename B::Lanes a, b, x, y;
+    B::same(pattern, p, a);
+    B::same(pattern, p + W, b);
+    B::same(pattern, p + 2 * W, x);
+    B::same(pattern, p + 3 * W, y);
     // Any byte equal (Equal), or not every byte equal (!Equal).
-    bool found = Equal ? B::bits(B::either(B::either(a, b), B::either(x, y))) != 0
-                       : B::bits(B::both(B::both(a, b), B::both(x, y))) != kAll;
+    if constexpr (Equal) {
+      B::either(a, b, a);
+      B::either(x, y, x);
+      B::either(a, x, a);
+    } else {
+      B::both(a, b, a);
+      B::both(x, y, x);
+      B::both(a, x, a);
+    }
+    bool found = Equal ? B::bits(a) != 0 : B::bits(a) != kAll;
     if (found) break;
     i -= 4 * W;
   }
