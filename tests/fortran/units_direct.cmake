@@ -25,5 +25,10 @@ if(CMAKE_Fortran_COMPILER_ID STREQUAL "GNU")
     set_target_properties(f_${name}_unnoted PROPERTIES LINKER_LANGUAGE Fortran Fortran_PREPROCESS OFF)
     dravport_fortran_test(NAME ${name}_unnoted PROGRAM f_${name}_unnoted
       EXPECT_STDOUT ${dir}/${name}.stdout EXPECT_STDERR ${dir}/units_empty.stderr)
+    # A folder of its own: the program's files have the same names as the
+    # first program's, which may run at the same time.
+    file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${name}_unnoted)
+    set_tests_properties(fortran.${name}_unnoted PROPERTIES
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${name}_unnoted)
   endforeach()
 endif()
