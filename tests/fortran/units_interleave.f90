@@ -33,6 +33,13 @@ program units_interleave
   write(*,'(a)') 'stream: ABCdEFG'
 
   ! ---- formatted sequential access ----------------------------------------
+  ! The positions below count a record's end as one byte (a line feed).
+  ! Where the run-time ends records with carriage return and line feed
+  ! (Windows), this part is left out, with a line that says so.
+  if (record_end_length() /= 1) then
+    write(*,'(a)') 'formatted: records end in two bytes here, left out'
+    stop
+  end if
   open(q, file='units_interleave.txt', form='formatted', status='replace')
   write(q,'(a)', advance='no') 'ab'
   call put(q, 'c')
@@ -58,6 +65,18 @@ program units_interleave
   write(*,'(a)') 'formatted: abcd, e, fgh'
 
 contains
+
+  ! The bytes the run-time ends a formatted record with.
+  integer(4) function record_end_length()
+    integer(4) :: size_of
+    open(60, file='units_interleave.eol', form='formatted', status='replace')
+    write(60,'(a)') 'x'
+    close(60)
+    open(60, file='units_interleave.eol', access='stream', form='unformatted', status='old', action='read')
+    inquire(60, size=size_of)
+    close(60, status='delete')
+    record_end_length = size_of - 1
+  end function record_end_length
 
   subroutine put(unit, byte)
     integer(4), intent(in) :: unit
