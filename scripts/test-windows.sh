@@ -93,7 +93,7 @@ run_suite() (
   "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
   ctest --output-on-failure -j "$JOBS" --timeout 300 || status=$?
   # Now and then Wine hands an x87 trap to the handler without the unit's
-  # saved state (the test has failed so about one run in four, alone or not;
+  # saved state (the test has failed so in a few of many runs, alone or not;
   # never on Linux). When that test alone failed, it runs once more, alone,
   # and its second result stands.
   if ((status != 0)) &&
