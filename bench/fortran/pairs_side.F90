@@ -32,6 +32,16 @@ subroutine SIDE_CASE(id, k, sink)
   character(len=64) :: text
   character(len=24) :: when
   character(len=1) :: c
+  integer(4) :: reading, writing
+
+  ! The byte cases on a stream unit, or again on a formatted sequential one.
+  reading = UNIT_READ
+  writing = UNIT_WRITE
+  if (id == case_fgetc_sequential .or. id == case_fputc_sequential .or. &
+      id == case_fseek_ftell_sequential) then
+    reading = UNIT_TEXT_READ
+    writing = UNIT_TEXT_WRITE
+  end if
 
   select case (id)
   case (case_irand)
@@ -62,25 +72,25 @@ subroutine SIDE_CASE(id, k, sink)
       sink = sink + index(scanned(1:scanned_len), word, back=.true.)
 #endif
     end do
-  case (case_fgetc)
-    call rewind_unit(UNIT_READ)
+  case (case_fgetc, case_fgetc_sequential)
+    call rewind_unit(reading)
     do i = 1, k
-      sink = sink + fgetc(UNIT_READ, c)
+      sink = sink + fgetc(reading, c)
     end do
     sink = sink + iachar(c)
-  case (case_fputc)
-    call rewind_unit(UNIT_WRITE)
+  case (case_fputc, case_fputc_sequential)
+    call rewind_unit(writing)
     do i = 1, k
-      sink = sink + fputc(UNIT_WRITE, 'x')
+      sink = sink + fputc(writing, 'x')
     end do
-  case (case_fseek_ftell)
+  case (case_fseek_ftell, case_fseek_ftell_sequential)
     do i = 1, k
 #ifdef LIBRARY_SIDE
-      r = fseek(UNIT_READ, mod(i, 4096), 0)
+      r = fseek(reading, mod(i, 4096), 0)
 #else
-      call fseek(UNIT_READ, mod(i, 4096), 0, r)
+      call fseek(reading, mod(i, 4096), 0, r)
 #endif
-      sink = sink + ftell(UNIT_READ) + r
+      sink = sink + ftell(reading) + r
     end do
   case (case_getarg)
     do i = 1, k
@@ -143,26 +153,6 @@ subroutine SIDE_CASE(id, k, sink)
   case (case_hostnm)
     do i = 1, k
       sink = sink + hostnm(text)
-    end do
-  case (case_fgetc_sequential)
-    call rewind_unit(UNIT_TEXT_READ)
-    do i = 1, k
-      sink = sink + fgetc(UNIT_TEXT_READ, c)
-    end do
-    sink = sink + iachar(c)
-  case (case_fputc_sequential)
-    call rewind_unit(UNIT_TEXT_WRITE)
-    do i = 1, k
-      sink = sink + fputc(UNIT_TEXT_WRITE, 'x')
-    end do
-  case (case_fseek_ftell_sequential)
-    do i = 1, k
-#ifdef LIBRARY_SIDE
-      r = fseek(UNIT_TEXT_READ, mod(i, 4096), 0)
-#else
-      call fseek(UNIT_TEXT_READ, mod(i, 4096), 0, r)
-#endif
-      sink = sink + ftell(UNIT_TEXT_READ) + r
     end do
   end select
 
