@@ -18,16 +18,40 @@ TEST_PACKAGES=(
 # from Debian 12's security archive), and left out with one line where not.
 OPTIONAL_TEST_PACKAGES=(flang-22)
 
-# Installs those of PACKAGE... that the package sources offer, and names the
-# others.
-install_offered_packages() {
-  local missing=() offered=() p sudo=
+# The packages of PACKAGE... that are not installed yet, a line each.
+missing_packages() {
+  local p
   for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
   done
+}
+
+# apt-get as root (through sudo where the script is not), without questions.
+apt_get() {
+  if [[ $(id -u) -ne 0 ]]; then
+    sudo DEBIAN_FRONTEND=noninteractive apt-get "$@"
+  else
+    DEBIAN_FRONTEND=noninteractive apt-get "$@"
+  fi
+}
+
+# Installs those of PACKAGE... that are not installed yet.
+install_packages() {
+  local missing
+  mapfile -t missing < <(missing_packages "$@")
   ((${#missing[@]})) || return 0
-  if [[ $(id -u) -ne 0 ]]; then sudo=sudo; fi
-  $sudo apt-get update -qq
+  echo "== installing: ${missing[*]}"
+  apt_get update -qq
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Installs those of PACKAGE... that are not installed yet and that the
+# package sources offer, and names the others.
+install_offered_packages() {
+  local missing offered=() p
+  mapfile -t missing < <(missing_packages "$@")
+  ((${#missing[@]})) || return 0
+  apt_get update -qq
   for p in "${missing[@]}"; do
     if apt-cache policy "$p" 2>/dev/null | grep -q 'Candidate: [0-9]'; then
       offered+=("$p")
@@ -36,17 +60,6 @@ install_offered_packages() {
     fi
   done
   ((${#offered[@]})) || return 0
-  install_packages "${offered[@]}"
-}
-
-install_packages() {
-  local missing=() p sudo=
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-  done
-  ((${#missing[@]})) || return 0
-  echo "== installing: ${missing[*]}"
-  if [[ $(id -u) -ne 0 ]]; then sudo=sudo; fi
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  echo "== installing: ${offered[*]}"
+  apt_get install -y -qq --no-install-recommends "${offered[@]}"
 }
