@@ -766,7 +766,7 @@ module dravport
     end subroutine free
   end interface
 
-  private :: next_entry, length_of, order, reach_units, unit_query, unit_flush, unit_seek, unit_getc, unit_putc
+  private :: next_entry, length_of, order, reach_units, unit_query, unit_flush, unit_seek, seek_by_reading, unit_getc, unit_putc
 
 contains
 
@@ -1618,9 +1618,10 @@ contains
     flush(unit, iostat=status)
   end subroutine unit_flush
 
-  ! Puts a unit of unformatted stream access at a position (bytes from the
-  ! start of its file); other units cannot be put anywhere by a statement
-  ! (status 1).
+  ! Puts a unit at a position (bytes from the start of its file): a unit of
+  ! unformatted stream access by POS=, a formatted sequential unit open for
+  ! reading only by reading up to the position (see seek_by_reading). Other
+  ! units cannot be put anywhere by a statement (status 1).
   subroutine unit_seek(unit, position, status) bind(C, name='')
     integer(c_int32_t), intent(in) :: unit
     integer(c_int64_t), intent(in) :: position
@@ -1629,7 +1630,12 @@ contains
     integer :: ios
     status = 1
     inquire(unit=unit, access=access, form=form, action=action, iostat=ios)
-    if (ios /= 0 .or. access /= 'STREAM' .or. form /= 'UNFORMATTED') return
+    if (ios /= 0) return
+    if (access == 'SEQUENTIAL' .and. form == 'FORMATTED' .and. action == 'READ') then
+      call seek_by_reading(unit, position, status)
+      return
+    end if
+    if (access /= 'STREAM' .or. form /= 'UNFORMATTED') return
     if (action == 'WRITE') then
       write(unit, pos=position + 1, iostat=ios)
     else
@@ -1637,6 +1643,42 @@ contains
     end if
     status = ios
   end subroutine unit_seek
+
+  ! Puts a formatted sequential unit at a byte by reading: from where it
+  ! stands when that is not past the byte, else from the start, with
+  ! non-advancing reads, in which a record's end counts as one byte. So the
+  ! program's next READ continues at the byte, and the cost grows with the
+  ! distance read. (Only for units open for reading only: a WRITE after a
+  ! READ ends a sequential file at the record written, which would lose the
+  ! rest of a file that the program meant to overwrite in place.) Status 0,
+  ! or the read's status where the file ends before the byte.
+  subroutine seek_by_reading(unit, position, status)
+    integer(c_int32_t), intent(in) :: unit
+    integer(c_int64_t), intent(in) :: position
+    integer(c_int32_t), intent(out) :: status
+    character(len=4096) :: skipped
+    integer(c_int64_t) :: at, left
+    integer :: ios, got, n
+    inquire(unit=unit, pos=at, iostat=ios)
+    if (ios /= 0 .or. at < 1 .or. at - 1 > position) then
+      rewind(unit, iostat=ios)
+      at = 1
+    end if
+    status = ios
+    left = position - (at - 1)
+    do while (left > 0 .and. status == 0)
+      n = int(min(left, int(len(skipped), c_int64_t)))
+      got = 0
+      read(unit, '(a)', advance='no', size=got, iostat=ios) skipped(1:n)
+      if (ios == iostat_eor) then
+        left = left - got - 1
+      else if (ios == 0) then
+        left = left - n
+      else
+        status = ios
+      end if
+    end do
+  end subroutine seek_by_reading
 
   ! A byte read or written at the unit's position through the run-time: on
   ! a formatted unit a record's end reads as a line feed, and a line feed

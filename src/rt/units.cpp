@@ -643,6 +643,9 @@ int direct_seek(int unit, std::int64_t position) {
     h = host_units();
     if (direct_descriptor(h, unit, false) < 0) return kNotDirect;
   }
+  // The run-time's seek leaves what a formatted READ read ahead in its
+  // buffer, where the next READ would take it: given back first.
+  if (!settled(h, unit)) return kNotDirect;
   int whence = 0, status = 0;
   h->seek(&unit, &position, &whence, &status);
   return status == 0 ? 0 : kNotDirect;

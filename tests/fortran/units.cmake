@@ -28,11 +28,7 @@ endif()
 dravport_fortran_test(NAME units_release SOURCE ${dir}/units_release.f90
   EXPECT_STDOUT ${dir}/units_release.stdout EXPECT_STDERR ${dir}/units_empty.stderr)
 target_sources(f_units_release PRIVATE ${dir}/units_release_stream.c)
-# The same inside a formatted record: a run-time that can put a unit at a
-# byte of a formatted sequential file only (flang's puts only units of
-# stream access at a byte, by POS=).
-if(CMAKE_Fortran_COMPILER_ID STREQUAL "GNU")
-  dravport_fortran_test(NAME units_release_record SOURCE ${dir}/units_release_record.f90
-    EXPECT_STDOUT ${dir}/units_release_record.stdout EXPECT_STDERR ${dir}/units_empty.stderr)
-  target_sources(f_units_release_record PRIVATE ${dir}/units_release_stream.c)
-endif()
+# The same inside a formatted record, on a unit open for reading only.
+dravport_fortran_test(NAME units_release_record SOURCE ${dir}/units_release_record.f90
+  EXPECT_STDOUT ${dir}/units_release_record.stdout EXPECT_STDERR ${dir}/units_empty.stderr)
+target_sources(f_units_release_record PRIVATE ${dir}/units_release_stream.c)

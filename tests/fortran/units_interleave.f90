@@ -61,8 +61,23 @@ program units_interleave
   call get(q, 'b')
   call expect_position(q, 2, 'after FSEEK and FGETC in the first record')
   close(q)
+  ! Open for reading only, the program's next READ starts where FSEEK put
+  ! the unit, forward and back, and after a READ that read ahead.
+  open(q, file='units_interleave.txt', form='formatted', status='old', action='read')
+  read(q,'(a)') line
+  call seek(q, 1, 0)
+  call expect_record(q, 'bcd')
+  call seek(q, 8, 0)
+  call expect_record(q, 'gh')
+  call seek(q, 5, 0)
+  call expect_record(q, 'e')
+  call seek(q, 2, 0)
+  call get(q, 'c')
+  call expect_record(q, 'd')
+  call expect_position(q, 5, 'after the READ that followed FSEEK and FGETC')
+  close(q)
   call expect_file('units_interleave.txt', 'abcd' // achar(10) // 'e' // achar(10) // 'fgh' // achar(10))
-  write(*,'(a)') 'formatted: abcd, e, fgh'
+  write(*,'(a)') 'formatted: abcd, e, fgh; read back after FSEEK'
 
 contains
 
@@ -97,6 +112,15 @@ contains
     integer(4) :: r
     r = fseek(unit, offset, whence)
   end subroutine seek
+
+  subroutine expect_record(unit, text)
+    integer(4), intent(in) :: unit
+    character(len=*), intent(in) :: text
+    character(len=16) :: got
+    got = '?'
+    read(unit,'(a)') got
+    if (got /= text) call fail('READ after FSEEK gives ' // trim(got) // ', not ' // text)
+  end subroutine expect_record
 
   subroutine expect_position(unit, position, when)
     integer(4), intent(in) :: unit, position

@@ -16,6 +16,7 @@ program units_release_record
   close(q)
   open(q, file='units_release.txt', form='formatted', status='old', action='read')
   read(q,'(a2)', advance='no') line
+  if (ftell(q) /= 2) call fail('FTELL inside the record', ftell(q))
   r = stream_getc(q)
   if (r /= iachar('C')) call fail('the C part''s byte in the record', r)
   r = dravport_release_unit(q)
