@@ -134,13 +134,26 @@ ChildResult run_in_child(const std::function<void()>& body, const std::string& i
   startup.hStdInput = startup.hStdOutput = startup.hStdError = nul;
   PROCESS_INFORMATION pi{};
   std::fflush(nullptr);
-  BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &pi);
+  // Wine, with many processes starting at once, now and then fails to start
+  // one: a few tries, a little apart, before the test is failed.
+  BOOL started = FALSE;
+  DWORD start_error = 0;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    if (attempt > 0) Sleep(200 * attempt);
+    started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &pi);
+    if (!started) start_error = GetLastError();
+  }
   SetEnvironmentVariableA(kCallVariable, nullptr);
   SetEnvironmentVariableA(kDirVariable, nullptr);
   CloseHandle(nul);
-  if (!started) std::abort();
 
   ChildResult r;
+  if (!started) {
+    ADD_FAILURE() << "the child process did not start (CreateProcessA: error " << start_error << ")";
+    DeleteFileA((dir + "\\in").c_str());
+    RemoveDirectoryA(dir.c_str());
+    return r;
+  }
   if (WaitForSingleObject(pi.hProcess, static_cast<DWORD>(timeout_seconds) * 1000) == WAIT_TIMEOUT) {
     TerminateProcess(pi.hProcess, 137);
     WaitForSingleObject(pi.hProcess, INFINITE);
