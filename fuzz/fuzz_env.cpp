@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static unsigned runs = 0;
   if (++runs % 256 == 0) reset_environment();
   Input in(data, size);
-  while (!in.empty()) {
+  while (in.next_call()) {
     switch (in.byte() % 4) {
       case 0: get(in); break;
       case 1: set(in); break;

@@ -19,6 +19,15 @@ class Input {
 
   bool empty() const { return pos_ >= size_; }
 
+  // Whether a harness takes one more call from the input: while bytes are
+  // left, up to kMaxCalls calls an input. Without the bound a run's time
+  // grows with its input, and libFuzzer lets inputs grow as it goes (one
+  // harness fell from 2,048 inputs a second to 648 over 65,536 inputs);
+  // the routines' state carries over from run to run anyway (the
+  // environment, the locale), so that longer sequences find nothing more.
+  bool next_call() { return !empty() && calls_++ < kMaxCalls; }
+  static constexpr int kMaxCalls = 8;
+
   std::uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
 
   std::int32_t i32() {
@@ -63,6 +72,7 @@ class Input {
   const std::uint8_t* data_;
   std::size_t size_;
   std::size_t pos_ = 0;
+  int calls_ = 0;
 };
 
 // A CHARACTER argument in a block of exactly its length.

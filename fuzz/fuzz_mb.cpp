@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int32_t cp = kCodePages[in.byte() % (sizeof kCodePages / sizeof *kCodePages)];
   int32_t console = -4;
   NLSSETENVIRONMENTCODEPAGE(&cp, &console);
-  while (!in.empty()) {
+  while (in.next_call()) {
     switch (in.byte() % 4) {
       case 0: navigate(in); break;
       case 1: search(in); break;

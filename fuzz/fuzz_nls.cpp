@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Input in(data, size);
   locale_sets = 0;
-  while (!in.empty()) {
+  while (in.next_call()) {
     switch (in.byte() % 4) {
       case 0: set_locale(in); break;
       case 1: format(in); break;
