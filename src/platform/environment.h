@@ -6,6 +6,7 @@
 // store, where these calls see them as Windows would.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/errors.h"
@@ -38,5 +39,12 @@ namespace plat {
 // copy, kept until its next call: another thread's change of the
 // environment does not touch it.
 const char* getenv(const char* name);
+
+// The C run-time's getenv_s: *required is the value's length + 1, or 0 when
+// the variable is not set (the result is 0 then). A value that fits in size
+// bytes with its zero is copied into buffer (result 0); else buffer is left
+// alone and the result is ERANGE. The copy is made while no other thread of
+// the library changes the environment.
+int getenv_s(std::size_t* required, char* buffer, std::size_t size, const char* name);
 
 }  // namespace plat

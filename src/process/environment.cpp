@@ -106,6 +106,9 @@ void build_matches(Enumeration& e) {
 }  // namespace
 
 namespace unguarded {
+// The longest name GETENV copies on the stack.
+constexpr charlen kShortName = 255;
+
 void GETENV(const char* name, char* value, charlen name_len, charlen value_len) {
   // The name ends at its first blank.
   charlen name_end = 0;
@@ -115,11 +118,29 @@ void GETENV(const char* name, char* value, charlen name_len, charlen value_len) 
     blank(value, value_len);
     return;
   }
-  dravport::files::CharBlock key = dravport::files::allocate_zeroed(name_len + 1);
-  if (key == nullptr) return;
-  for (charlen i = 0; i < name_len && name[i] != ' '; ++i) key[i] = name[i];
-  const char* found = plat::getenv(key.get());
-  key.reset();
+  // The name's copy, zero-terminated: on the stack where it is short (as
+  // nearly every name is), else in a block of its own.
+  char short_key[kShortName + 1];
+  dravport::files::CharBlock long_key;
+  char* key = short_key;
+  if (name_end > kShortName) {
+    long_key = dravport::files::allocate(name_end + 1);
+    if (long_key == nullptr) return;
+    key = long_key.get();
+  }
+  std::memcpy(key, name, name_end);
+  key[name_end] = '\0';
+  // The value goes straight into VALUE where it fits with a zero, which the
+  // blanks then cover.
+  std::size_t required = 0;
+  if (plat::getenv_s(&required, value, value_len, key) == 0) {
+    if (required == 0) dravport::lib_err(dravport::kErrInvalidValue);
+    std::memset(value + (required - 1), ' ', value_len - (required - 1));
+    return;
+  }
+  // Exactly as long as VALUE, or longer.
+  const char* found = plat::getenv(key);
+  long_key.reset();
   if (found == nullptr) dravport::lib_err(dravport::kErrInvalidValue);
   std::size_t n = std::strlen(found);
   if (n > value_len) dravport::lib_err(dravport::kErrTruncated);

@@ -64,6 +64,10 @@ TEST(Getenv, NameEndsAtTheFirstBlankAndValueIsBlankFilled) {
   testing_support::set_env("DRVENV_ONE", "hello");
   EXPECT_EQ(getenv_f("DRVENV_ONE other words", 8), "hello   ");
   EXPECT_EQ(getenv_f("DRVENV_ONE", 5), "hello");  // exactly fills
+  const std::string long_name = "DRVENV_" + std::string(400, 'L');  // past any short copy of a name
+  testing_support::set_env(long_name, "long");
+  EXPECT_EQ(getenv_f(long_name + " more", 6), "long  ");
+  EXPECT_EQ(getenv_f(long_name, 4), "long");
   if (kEnvironment.keeps_empty_values) {
     testing_support::set_env("DRVENV_EMPTY", "");
     EXPECT_EQ(getenv_f("DRVENV_EMPTY", 3), "   ");

@@ -125,4 +125,17 @@ const char* getenv(const char* name) {
   return posix::read_environment(name, value) ? value.c_str() : nullptr;
 }
 
+int getenv_s(std::size_t* required, char* buffer, std::size_t size, const char* name) {
+  *required = 0;
+  if (name == nullptr || std::strchr(name, '=') != nullptr) return 0;
+  std::shared_lock<std::shared_mutex> g(posix::environment_lock());
+  const char* v = std::getenv(name);
+  if (v == nullptr) return 0;
+  std::size_t n = std::strlen(v);
+  *required = n + 1;
+  if (n >= size) return kERANGE;
+  std::memcpy(buffer, v, n + 1);
+  return 0;
+}
+
 }  // namespace plat
