@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fenv_t saved;
   std::fegetenv(&saved);
   Input in(data, size);
-  while (!in.empty()) {
+  while (in.next_call()) {
     if (in.byte() & 1)
       flags(in);
     else
