@@ -42,12 +42,13 @@ std::size_t first_byte(const unsigned char* s, std::size_t n, unsigned char c) {
 }
 
 // Knuth-Morris-Pratt over s[0, n) for sub (m >= 1 bytes), both read from
-// their ends when Backward: stores in *found the index of the first (last)
-// occurrence, or -1. Linear in n + m. False when there is no memory for its
-// table (the caller then goes on without it).
-template <bool Backward>
-bool occurrence_linear(const unsigned char* s, std::size_t n, const unsigned char* sub, std::size_t m,
-                       long long* found) {
+// their ends when Backward: calls visit(i) with the index of each
+// occurrence, in reading order, until it returns false. Linear in n + m.
+// False when there is no memory for its table (the caller then goes on
+// without it).
+template <bool Backward, typename Visit>
+bool occurrences_linear(const unsigned char* s, std::size_t n, const unsigned char* sub, std::size_t m,
+                        Visit visit) {
   // border[k]: length of the longest proper border of the pattern's first
   // k + 1 bytes in reading order.
   auto* border = static_cast<std::size_t*>(std::malloc(m * sizeof(std::size_t)));
@@ -59,18 +60,29 @@ bool occurrence_linear(const unsigned char* s, std::size_t n, const unsigned cha
     if (p(k) == p(b)) ++b;
     border[k] = b;
   }
-  *found = -1;
   for (std::size_t j = 0, q = 0; j < n; ++j) {
     unsigned char c = Backward ? s[n - 1 - j] : s[j];
     while (q > 0 && c != p(q)) q = border[q - 1];
     if (c == p(q)) ++q;
     if (q == m) {
-      *found = static_cast<long long>(Backward ? n - 1 - j : j + 1 - m);
-      break;
+      if (!visit(Backward ? n - 1 - j : j + 1 - m)) break;
+      q = border[m - 1];
     }
   }
   std::free(border);
   return true;
+}
+
+// The first (last) occurrence by the linear method: stores its index in
+// *found, or -1.
+template <bool Backward>
+bool occurrence_linear(const unsigned char* s, std::size_t n, const unsigned char* sub, std::size_t m,
+                       long long* found) {
+  *found = -1;
+  return occurrences_linear<Backward>(s, n, sub, m, [&](std::size_t i) {
+    *found = static_cast<long long>(i);
+    return false;
+  });
 }
 
 }  // namespace
@@ -101,6 +113,29 @@ std::size_t first_occurrence(const unsigned char* s, std::size_t n, const unsign
     }
   }
   return 0;
+}
+
+// As first_occurrence, going on after each occurrence.
+void each_occurrence(const unsigned char* s, std::size_t n, const unsigned char* sub, std::size_t m, void* context,
+                     bool (*visit)(void* context, std::size_t i)) {
+  if (m == 0 || m > n) return;
+  const std::size_t starts = n - m + 1;
+  std::size_t from = 0;
+  std::size_t compared = 0;
+  bool linear_possible = true;
+  while (from < starts) {
+    std::size_t i = from + first_byte(s + from, starts - from, sub[0]);
+    if (i == starts) return;
+    if (std::memcmp(s + i + 1, sub + 1, m - 1) == 0 && !visit(context, i)) return;
+    from = i + 1;
+    compared += m;
+    if (linear_possible && compared > 2 * from + 4096) {
+      if (occurrences_linear<false>(s + from, n - from, sub, m,
+                                    [&](std::size_t k) { return visit(context, from + k); }))
+        return;
+      linear_possible = false;
+    }
+  }
 }
 
 std::size_t last_occurrence(const unsigned char* s, std::size_t n, const unsigned char* sub, std::size_t m) {

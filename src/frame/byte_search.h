@@ -17,6 +17,12 @@ std::size_t last_nonblank(const unsigned char* s, std::size_t n);
 std::size_t first_occurrence(const unsigned char* s, std::size_t n, const unsigned char* sub, std::size_t m);
 std::size_t last_occurrence(const unsigned char* s, std::size_t n, const unsigned char* sub, std::size_t m);
 
+// Calls visit(context, i) with the 0-based index i of every occurrence of
+// sub[0, m) in s[0, n), overlapping ones too, in increasing order, until
+// visit returns false. Linear in n + m, whatever the number of occurrences.
+void each_occurrence(const unsigned char* s, std::size_t n, const unsigned char* sub, std::size_t m, void* context,
+                     bool (*visit)(void* context, std::size_t i));
+
 // The backward scan behind them in blocks of width bytes (16, 32 or 64, at
 // most widest_block()): the index + 1 of the last byte of s[0, n) that is
 // (equal) or is not (!equal) c, 0 when none. For tests of every width the

@@ -228,22 +228,25 @@ DRAVPORT_ENTRY std::int32_t MBINDEX(const char* string, const char* substring, c
   if (!lead.any())
     return static_cast<std::int32_t>(last ? dravport::last_occurrence(s, len, sub, sub_len)
                                           : dravport::first_occurrence(s, len, sub, sub_len));
-  // Otherwise each occurrence the byte search finds counts where the walk
-  // over the characters before it shows that a character begins there.
-  const std::size_t starts = len - sub_len + 1;  // the walk's positions are [0, starts)
-  std::size_t k = 0;                            // where a character begins
-  std::int32_t found = 0;
-  while (k < starts) {
-    std::size_t hit = dravport::first_occurrence(s + k, len - k, sub, sub_len);
-    if (hit == 0) break;
-    std::size_t at = k + hit - 1;
-    while (k < at) k += lead(string[k]) && k + 1 < starts ? 2 : 1;
-    if (k != at) continue;  // the occurrence begins inside a character
-    found = static_cast<std::int32_t>(at + 1);
-    if (!last) break;
-    k += lead(string[k]) && k + 1 < starts ? 2 : 1;
-  }
-  return found;
+  // Otherwise each occurrence the byte search finds, in order, counts where
+  // the walk over the characters before it shows that a character begins
+  // there: one pass of each over the text.
+  struct Walk {
+    const LeadBytes& lead;
+    const char* string;
+    std::size_t starts;  // the walk's positions are [0, starts)
+    bool last;
+    std::size_t k = 0;   // where a character begins
+    std::int32_t found = 0;
+  } w{lead, string, len - sub_len + 1, last};
+  dravport::each_occurrence(s, len, sub, sub_len, &w, [](void* context, std::size_t at) {
+    Walk& w = *static_cast<Walk*>(context);
+    while (w.k < at) w.k += w.lead(w.string[w.k]) && w.k + 1 < w.starts ? 2 : 1;
+    if (w.k != at) return true;  // the occurrence begins inside a character
+    w.found = static_cast<std::int32_t>(at + 1);
+    return w.last;
+  });
+  return w.found;
 }
 
 DRAVPORT_ENTRY std::int32_t MBSCAN(const char* string, const char* set, const std::int32_t* back, charlen len,

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "dravport.h"
 #include "frame/byte_search.h"
 #include "platform/codepage.h"
+#include "support/child.h"
 
 #ifdef _WIN32
 extern "C" int __attribute__((stdcall)) AllocConsole();
@@ -120,6 +122,45 @@ TEST(ByteSearch, FirstAndLastOccurrenceAgainstThePlainSearch) {
   EXPECT_EQ(dravport::last_occurrence(bytes(s), s.size(), bytes(s), 0), s.size() + 1);
 }
 
+// Every occurrence, in order, also past the switch to the linear method
+// (the runs of 'a' compare far more than they scan), and a stop on the
+// visitor's word.
+TEST(ByteSearch, EachOccurrenceAgainstThePlainSearch) {
+  auto all = [](const std::string& s, const std::string& sub, std::size_t stop_after) {
+    struct Seen {
+      std::vector<std::size_t> at;
+      std::size_t stop_after;
+    } seen{{}, stop_after};
+    dravport::each_occurrence(bytes(s), s.size(), bytes(sub), sub.size(), &seen, [](void* c, std::size_t i) {
+      auto& seen = *static_cast<Seen*>(c);
+      seen.at.push_back(i + 1);
+      return seen.at.size() < seen.stop_after;
+    });
+    return seen.at;
+  };
+  const std::string runs = std::string(30000, 'a') + "b" + std::string(30000, 'a');
+  const struct {
+    std::string s, sub;
+  } cases[] = {
+      {text(5000, 7, "ab"), "aab"},
+      {text(20000, 11, "aab"), "abaab"},
+      {text(64, 3, "xyz "), "needle"},
+      {runs, std::string(50, 'a')},
+      {runs, std::string(50, 'a') + "b"},
+      {runs, "b"},
+      {"abc", ""},
+      {"ab", "abc"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::size_t> expected = c.sub.empty() ? std::vector<std::size_t>{} : occurrences(c.s, c.sub);
+    EXPECT_EQ(all(c.s, c.sub, SIZE_MAX), expected) << c.sub.substr(0, 10) << " in " << c.s.size();
+    if (expected.size() > 3) {
+      expected.resize(3);
+      EXPECT_EQ(all(c.s, c.sub, 3), expected) << c.sub.substr(0, 10) << " in " << c.s.size();
+    }
+  }
+}
+
 // MBINDEX in Shift-JIS: the occurrences whose start the walk over the
 // characters reaches, against a plain walk.
 TEST(ByteSearch, MbindexCountsOnlyOccurrencesThatBeginACharacter) {
@@ -154,6 +195,25 @@ TEST(ByteSearch, MbindexCountsOnlyOccurrencesThatBeginACharacter) {
       EXPECT_EQ(MBINDEX(s.data(), sub.data(), &backward, s.size(), sub.size()), last) << n;
     }
   }
+  // Occurrences everywhere: of a long run in a longer one (the last
+  // wanted), and of a run that begins with a trail byte (each inside a
+  // character). Linear, they take milliseconds; a search started again
+  // after each occurrence would compare the whole substring at each of
+  // millions of them and not end within the limit.
+  auto r = testing_support::run_in_child(
+      [] {
+        const std::int32_t forward = 0, backward = 1;
+        const std::string runs(4'000'000, 'a'), run(1'000'000, 'a');
+        std::string pairs, inside;
+        for (int i = 0; i < 2'000'000; ++i) pairs += "\x82" "A";
+        for (int i = 0; i < 500'000; ++i) inside += "A\x82";
+        std::printf("%d %d %d", MBINDEX(runs.data(), run.data(), &backward, runs.size(), run.size()),
+                    MBINDEX(pairs.data(), inside.data(), &forward, pairs.size(), inside.size()),
+                    MBINDEX(pairs.data(), inside.data(), &backward, pairs.size(), inside.size()));
+      },
+      {}, 30);
+  EXPECT_TRUE(r.exited) << "signal " << r.signal;
+  EXPECT_EQ(r.out, "3000001 0 0");
   plat::SetConsoleCP(saved);
 }
 
