@@ -638,14 +638,13 @@ std::int64_t direct_tell(int unit) {
 
 int direct_seek(int unit, std::int64_t position) {
   if (position < 0) return kNotDirect;
-  const HostUnits* h = plain_unit(unit, false);
+  // The run-time's seek leaves what a formatted READ read ahead in its
+  // buffer, where the next READ would take it: given back first (settled).
+  const HostUnits* h = plain_unit(unit, true);
   if (h == nullptr) {
     h = host_units();
-    if (direct_descriptor(h, unit, false) < 0) return kNotDirect;
+    if (direct_descriptor(h, unit, false) < 0 || !settled(h, unit)) return kNotDirect;
   }
-  // The run-time's seek leaves what a formatted READ read ahead in its
-  // buffer, where the next READ would take it: given back first.
-  if (!settled(h, unit)) return kNotDirect;
   int whence = 0, status = 0;
   h->seek(&unit, &position, &whence, &status);
   return status == 0 ? 0 : kNotDirect;
