@@ -13,13 +13,13 @@ extern char** environ;
 
 namespace plat {
 
-std::shared_mutex& posix::environment_lock() {
-  static std::shared_mutex lock;
+posix::ReadMostlyLock& posix::environment_lock() {
+  static posix::ReadMostlyLock lock;
   return lock;
 }
 
 bool posix::read_environment(const char* name, std::string& value) {
-  std::shared_lock<std::shared_mutex> g(environment_lock());
+  std::shared_lock<posix::ReadMostlyLock> g(environment_lock());
   const char* v = std::getenv(name);
   if (v == nullptr) return false;
   value = v;
@@ -78,7 +78,7 @@ bool SetEnvironmentVariableA(const char* name, const char* value) {
   }
   int rc;
   {
-    std::unique_lock<std::shared_mutex> g(posix::environment_lock());
+    std::unique_lock<posix::ReadMostlyLock> g(posix::environment_lock());
     rc = value == nullptr ? ::unsetenv(name) : ::setenv(name, value, 1);
   }
   if (rc != 0) {
@@ -100,7 +100,7 @@ char* GetEnvironmentStringsA() {
     }
   }
   {
-    std::shared_lock<std::shared_mutex> g(posix::environment_lock());
+    std::shared_lock<posix::ReadMostlyLock> g(posix::environment_lock());
     for (char** e = environ; e && *e; ++e) {
       block += *e;
       block += '\0';
@@ -128,7 +128,7 @@ const char* getenv(const char* name) {
 int getenv_s(std::size_t* required, char* buffer, std::size_t size, const char* name) {
   *required = 0;
   if (name == nullptr || std::strchr(name, '=') != nullptr) return 0;
-  std::shared_lock<std::shared_mutex> g(posix::environment_lock());
+  std::shared_lock<posix::ReadMostlyLock> g(posix::environment_lock());
   const char* v = std::getenv(name);
   if (v == nullptr) return 0;
   std::size_t n = std::strlen(v);

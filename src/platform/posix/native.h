@@ -4,14 +4,48 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <atomic>
+#include <mutex>
 #include <shared_mutex>
+#include <thread>
 #include <string>
 
 namespace plat::posix {
 
+// A lock taken shared by many readers at once and exclusive by one writer,
+// whose shared taking costs two atomic operations and no call: the
+// environment's readers (GETENV among them) take it at every call, and its
+// writers are rare. A writer that waits holds new readers back.
+class ReadMostlyLock {
+ public:
+  void lock_shared() {
+    for (;;) {
+      readers_.fetch_add(1, std::memory_order_seq_cst);
+      if (!writing_.load(std::memory_order_seq_cst)) return;
+      readers_.fetch_sub(1, std::memory_order_release);
+      while (writing_.load(std::memory_order_acquire)) std::this_thread::yield();
+    }
+  }
+  void unlock_shared() { readers_.fetch_sub(1, std::memory_order_release); }
+  void lock() {
+    writer_.lock();
+    writing_.store(true, std::memory_order_seq_cst);
+    while (readers_.load(std::memory_order_seq_cst) != 0) std::this_thread::yield();
+  }
+  void unlock() {
+    writing_.store(false, std::memory_order_release);
+    writer_.unlock();
+  }
+
+ private:
+  std::atomic<int> readers_{0};
+  std::atomic<bool> writing_{false};
+  std::mutex writer_;
+};
+
 // The lock around every access of the library to the process's
 // environment: shared to read it, exclusive to change it.
-std::shared_mutex& environment_lock();
+ReadMostlyLock& environment_lock();
 
 // The value of a variable of the POSIX environment, copied under the
 // environment lock; false when it is not set.
