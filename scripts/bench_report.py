@@ -51,6 +51,9 @@ NOTES = {
                   "already knows; the unlinks themselves take most of the time on both sides",
     "GETARG": "not a floor: about 2 ns a call more, two calls into the run-time layer for the argument "
               "count and vector; 1.14 to 1.22 over the runs on this shared machine",
+    "GETENV": "not a floor: the environment lock's two atomic operations a call (about 8 ns), which keep "
+              "GETENV safe against SETENVQQ and the other writers in other threads; the compiler's "
+              "GETENV takes no lock",
     "GETFILEINFOQQ walk": "not a floor: a search lists every matching name and reads each status when "
                           "it opens (it holds no descriptor between calls), then fills the 273-byte record "
                           "per call; a list longer than 16,384 entries takes fresh pages from the system",
