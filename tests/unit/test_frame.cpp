@@ -227,16 +227,29 @@ TEST(Abi, OmittedCharacterArgumentsWhateverTheirLength) {
          else std::printf("%d %s", n, out.c_str());
        }, "found"},
   };
+  // Each routine's forms of "omitted" run in one child, a line each (a
+  // crash shows as the lines before it and the signal): a process start is
+  // costly under Wine.
   const charlen lengths[] = {0, 70, static_cast<charlen>(-1)};
   for (const Case& c : cases) {
-    for (char* omitted : {static_cast<char*>(nullptr), static_cast<char*>(DRAVPORT_OMITTED)}) {
-      for (charlen len : lengths) {
-        auto r = run_in_child([&] { c.call(omitted, len); });
-        SCOPED_TRACE(std::string(c.routine) + (omitted ? " all-ones" : " null") + " length " + std::to_string(len));
-        EXPECT_TRUE(r.exited) << "signal " << r.signal;
-        EXPECT_EQ(r.out, c.expected);
+    std::string expected;
+    auto r = run_in_child([&] {
+      for (char* omitted : {static_cast<char*>(nullptr), static_cast<char*>(DRAVPORT_OMITTED)}) {
+        for (charlen len : lengths) {
+          std::printf("%s length %llu: ", omitted ? "all-ones" : "null", static_cast<unsigned long long>(len));
+          c.call(omitted, len);
+          std::printf("\n");
+          std::fflush(stdout);
+        }
       }
-    }
+    });
+    for (const char* form : {"null", "all-ones"})
+      for (charlen len : lengths)
+        expected += std::string(form) + " length " + std::to_string(static_cast<unsigned long long>(len)) + ": " +
+                    c.expected + "\n";
+    SCOPED_TRACE(c.routine);
+    EXPECT_TRUE(r.exited) << "signal " << r.signal;
+    EXPECT_EQ(r.out, expected);
   }
 }
 
