@@ -107,7 +107,12 @@ run_suite() (
     ctest --output-on-failure --timeout 300 --rerun-failed && status=0
     echo "== what the failed tests printed in the first run (Testing/Temporary/FirstRun.log):"
     grep -E 'Failure|FAILED|Expected|Which is|Value of|Actual|error' Testing/Temporary/FirstRun.log | head -n 80
-    if ((status == 0)); then echo "== passed alone: $failed"; fi
+    if ((status == 0)); then
+      echo "== passed alone: $failed"
+    else
+      echo "== what they printed alone (Testing/Temporary/LastTest.log):"
+      grep -E 'Failure|FAILED|Expected|Which is|Value of|Actual|error' Testing/Temporary/LastTest.log | head -n 80
+    fi
   fi
   "$server" -k 2>/dev/null || true
   return $status
