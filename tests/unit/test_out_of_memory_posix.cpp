@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <new>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "dravport.h"
 #include "platform/errors.h"
@@ -228,7 +230,16 @@ TEST_P(OutOfMemory, EveryAllocationFailingInTurnIsReportedAsFailure) {
     }
   }
   EXPECT_TRUE(completed) << c.routine << " made more than " << kMostAllocations << " allocations";
-  // Nothing left open by a run that failed half way.
+  // Nothing left open by a run that failed half way. A command whose call
+  // failed after it started runs on by itself; its waiter is reaped by the
+  // next start once it has ended, which a further call with every
+  // allocation granted gives it.
+  for (int tries = 0; tries < 250 && testing_support::open_handles() != handles_before; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Call args;
+    c.setup(tree, args);
+    c.call(args);
+  }
   EXPECT_EQ(testing_support::open_handles(), handles_before) << c.routine;
   // The routine allocates: otherwise this test would show nothing.
   EXPECT_GT(failures_injected, 0) << c.routine;
