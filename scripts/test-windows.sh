@@ -85,6 +85,7 @@ run_suite() (
   cmake --build "$build" -j "$JOBS" || return 1
   echo "== testing under $(basename "$wine")"
   cd "$build" || return 1
+  rm -f Testing/Temporary/FirstRun.log Testing/Temporary/FirstRunFailed.log
   # The Wine server and the prefix's own programs started once, before the
   # tests and with no test's output attached: started by a test, they would
   # hold that test's output open after it ends, and the test would seem to
@@ -103,6 +104,7 @@ run_suite() (
   if ((status != 0)) && [[ -s Testing/Temporary/LastTestsFailed.log ]]; then
     failed="$(cut -d: -f2 Testing/Temporary/LastTestsFailed.log | paste -sd' ')"
     cp Testing/Temporary/LastTest.log Testing/Temporary/FirstRun.log
+    cp Testing/Temporary/LastTestsFailed.log Testing/Temporary/FirstRunFailed.log
     echo "== failed under Wine: $failed; once more, alone"
     ctest --output-on-failure --timeout 300 --rerun-failed && status=0
     echo "== what the failed tests printed in the first run (Testing/Temporary/FirstRun.log):"
@@ -119,6 +121,25 @@ run_suite() (
 )
 
 status=0
+summary=()
+
+# failed_names FILE: the names of the tests a ctest list of failures holds,
+# on one line.
+failed_names() { cut -d: -f2 "$1" | paste -sd' '; }
+
+# summarize LABEL BUILD STATUS: a line for the summary at the end, naming
+# the tests that failed in the first run and those that failed again alone.
+summarize() {
+  local first="$2/Testing/Temporary/FirstRunFailed.log" last="$2/Testing/Temporary/LastTestsFailed.log"
+  local line="$1: passed"
+  if [[ -s "$first" ]]; then line+=" ($(failed_names "$first") failed in the first run and passed alone)"; fi
+  if (($3 != 0)); then
+    line="$1: FAILED (status $3)"
+    if [[ -s "$first" ]]; then line+="; failed in the first run: $(failed_names "$first")"; fi
+    if [[ -s "$last" ]]; then line+="; failed in the last run: $(failed_names "$last")"; fi
+  fi
+  summary+=("$line")
+}
 
 # ---- 32 bits ---------------------------------------------------------------------
 packages=(cmake ninja-build binutils binutils-mingw-w64-i686
@@ -133,7 +154,10 @@ if no_i386="$(why_no_i386)"; then
   fi
   install_packages wine wine32:i386
   configure "$BUILD32" i686-w64-mingw32
-  run_suite "$BUILD32" "$(command -v wine)" "${WINEPREFIX:-$BUILD32/wineprefix}" || status=$?
+  rc=0
+  run_suite "$BUILD32" "$(command -v wine)" "${WINEPREFIX:-$BUILD32/wineprefix}" || rc=$?
+  summarize "32-bit suite under wine" "$BUILD32" "$rc"
+  ((rc == 0)) || status=$rc
 else
   configure "$BUILD32" i686-w64-mingw32
   echo "== building the 32-bit DLL"
@@ -148,5 +172,9 @@ fi
 install_packages binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 gfortran-mingw-w64-x86-64 wine64
 configure "$BUILD64" x86_64-w64-mingw32
 wine64="$(sed -n 's/^DRAVPORT_WINE:FILEPATH=//p' "$BUILD64/CMakeCache.txt")"
-run_suite "$BUILD64" "$wine64" "$BUILD64/wineprefix" || status=$?
+rc=0
+run_suite "$BUILD64" "$wine64" "$BUILD64/wineprefix" || rc=$?
+summarize "64-bit suite under wine64" "$BUILD64" "$rc"
+((rc == 0)) || status=$rc
+printf '== %s\n' "${summary[@]}"
 exit $status
