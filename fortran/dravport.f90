@@ -766,7 +766,8 @@ module dravport
     end subroutine free
   end interface
 
-  private :: next_entry, length_of, order, reach_units, unit_query, unit_flush, unit_seek, seek_by_reading, unit_getc, unit_putc
+  private :: next_entry, length_of, order, reach_units, module_units, unit_query, unit_flush, unit_seek, &
+             seek_by_reading, unit_getc, unit_putc
 
 contains
 
@@ -1575,6 +1576,12 @@ contains
                         c_funloc(unit_getc), c_funloc(unit_putc))
     units_reached = .true.
   end subroutine reach_units
+
+  ! The library calls this where a C part of the program looks a unit up
+  ! before any unit routine above has run (get_fildes_from_lun).
+  subroutine module_units() bind(C, name='dravport_module_units')
+    call reach_units()
+  end subroutine module_units
 
   ! Whether the unit is open, whether unit_getc and unit_putc serve it
   ! (unformatted stream or formatted sequential access), its file's name and

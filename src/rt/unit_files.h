@@ -18,6 +18,12 @@ extern const bool kStreamsOutliveCalls;
 // where no loaded module has it.
 void* find_runtime_call(const char* name);
 
+// Asks the program's copy of the module's unit procedures to register them
+// (rt::register_units), where the program holds one that the library can
+// reach; does nothing otherwise. For a C part that looks a unit up before
+// any unit routine of the module has run.
+void reach_module_units();
+
 // Whether the program's calls of the run-time's READ, OPEN and CLOSE
 // statements pass through the library, which then notes them
 // (rt::note_read_statement, rt::note_connection_change).

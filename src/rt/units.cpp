@@ -186,6 +186,7 @@ const HostUnits* runtime_units() {
 
 const HostUnits* host_units() {
   if (const HostUnits* h = runtime_units()) return h;
+  if (!have_registered.load(std::memory_order_acquire)) unit_files::reach_module_units();
   return have_registered.load(std::memory_order_acquire) ? &kRegisteredUnits : nullptr;
 }
 

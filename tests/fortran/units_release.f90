@@ -18,16 +18,16 @@ program units_release
   close(s)
   open(s, file='units_release.bin', access='stream', form='unformatted', status='old', action='read')
   read(s) c1, c2
-  ! (A unit routine of the module called first: with a run-time that the
-  ! library reaches only through the module's procedures, that call hands
-  ! them over, and the lookups find the units from then on.)
-  if (ftell(s) /= 2) call fail('FTELL after the READ', ftell(s))
+  ! (The C part's lookup comes before any unit routine of the module: with a
+  ! run-time that the library reaches only through the module's procedures,
+  ! the lookup has the module hand them over.)
   r = stream_getc(s)
   if (r /= iachar('C')) call fail('the C part''s byte', r)
   r = dravport_release_unit(s)
   if (r /= 0) call fail('the release after reading', r)
   read(s) c3
   if (c1 // c2 // c3 /= 'ABD') call fail('the READ after the release: ' // c1 // c2 // c3, 0)
+  if (ftell(s) /= 4) call fail('FTELL after the READ', ftell(s))
   write(*,'(a)') 'stream read: READ continues after the C part''s byte'
   close(s)
 

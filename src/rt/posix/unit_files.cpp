@@ -23,6 +23,15 @@ const bool kStreamsOutliveCalls = true;
 
 void* find_runtime_call(const char* name) { return dlsym(RTLD_DEFAULT, name); }
 
+// Defined by the module's procedures where the program links them. The
+// library's reference makes the linker export the program's definition,
+// which an ordinary program keeps to itself.
+extern "C" void dravport_module_units() __attribute__((weak));
+
+void reach_module_units() {
+  if (dravport_module_units != nullptr) dravport_module_units();
+}
+
 void call_waiting_at_most(void (*flush)(const int* unit), unsigned milliseconds) {
   struct State {
     std::mutex lock;

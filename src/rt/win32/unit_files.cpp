@@ -27,6 +27,10 @@ void* find_runtime_call(const char* name) {
   return nullptr;
 }
 
+// A program's own procedures are not exported from it on Windows: the
+// module's unit procedures are reached once one of its unit routines ran.
+void reach_module_units() {}
+
 namespace {
 unsigned long DRAVPORT_WINAPI call_flush(void* flush) {
   reinterpret_cast<void (*)(const int*)>(flush)(nullptr);
