@@ -45,8 +45,11 @@ list(REMOVE_DUPLICATES bound)
 # call themselves (GetFullPathNameA: FULLPATHQQ of the 32-bit Windows
 # module, whose library has no entry point for it).
 set(c_runtime free GetFullPathNameA)
+# The module's own procedure that the library calls (a C part's unit lookup
+# has the module register its unit procedures).
+set(module_defined dravport_module_units)
 foreach(name IN LISTS bound)
-  if(NOT name IN_LIST all_names AND NOT name IN_LIST c_runtime)
+  if(NOT name IN_LIST all_names AND NOT name IN_LIST c_runtime AND NOT name IN_LIST module_defined)
     string(APPEND problems "  ${name}: the module calls this entry point, but the export table has no such name\n")
   endif()
 endforeach()
