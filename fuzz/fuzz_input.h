@@ -13,6 +13,12 @@
 
 namespace fuzzing {
 
+// For the harnesses' own byte-by-byte work (reading the input, filling
+// arguments): no coverage feedback from it, which says nothing of the
+// routines and cost a harness a third of its time in calls of the
+// coverage hooks.
+#define FUZZ_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+
 class Input {
  public:
   Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
@@ -28,9 +34,9 @@ class Input {
   bool next_call() { return !empty() && calls_++ < kMaxCalls; }
   static constexpr int kMaxCalls = 8;
 
-  std::uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+  FUZZ_NO_COVERAGE std::uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
 
-  std::int32_t i32() {
+  FUZZ_NO_COVERAGE std::int32_t i32() {
     std::uint32_t v = 0;
     for (int i = 0; i < 4; ++i) v |= std::uint32_t{byte()} << (8 * i);
     return static_cast<std::int32_t>(v);
@@ -48,7 +54,7 @@ class Input {
 
   // The next text of n bytes: the input's bytes up to a 0xFF separator (or
   // its end), then blanks or a repeated byte up to n.
-  std::string text(std::size_t n) {
+  FUZZ_NO_COVERAGE std::string text(std::size_t n) {
     std::string s;
     s.reserve(n);
     while (s.size() < n && pos_ < size_ && data_[pos_] != 0xFF) s.push_back(static_cast<char>(data_[pos_++]));
@@ -56,6 +62,11 @@ class Input {
     char fill = s.empty() ? ' ' : (s.size() % 2 ? ' ' : s.back());
     s.resize(n, fill);
     return s;
+  }
+
+  // n INTEGER*2 values of two bytes each, low byte first.
+  FUZZ_NO_COVERAGE void fill(std::int16_t* out, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::int16_t>(byte() | byte() << 8);
   }
 
   // A text with a length drawn by length().

@@ -81,7 +81,7 @@ void convert(Input& in) {
   MBCONVERTMBTOUNICODE(s.data(), &a.d, f, s.size());
   Chars out(in.length(), 'X');
   if (a.store.empty()) return;
-  for (std::size_t i = 0; i < a.store.size(); ++i) a.store[i] = static_cast<int16_t>(in.byte() | in.byte() << 8);
+  in.fill(a.store.data(), a.store.size());
   MBCONVERTUNICODETOMB(&a.d, out.data(), f, out.size());
 }
 

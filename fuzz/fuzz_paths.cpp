@@ -40,7 +40,7 @@ void populate() {
 
 // Keeps a name inside the scratch directory: no separator first, no colon,
 // no two dots in a row.
-std::string confined(std::string s) {
+FUZZ_NO_COVERAGE std::string confined(std::string s) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     char& c = s[i];
     if (c == ':' || c == '\0') c = '_';
