@@ -2,12 +2,18 @@
 // values and patterns. The process's environment is put back to a small
 // known set every few hundred runs so that it does not grow without end; in
 // between, runs meet what earlier ones set (SCANENV's table full, say).
+// That includes the entries whose names begin with '=', which the platform
+// layer keeps apart from the C library's environment (left in place, they
+// grew through a run, and every SCANENV walk read them all).
 #include <dravport.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "fuzz_input.h"
+#include "platform/environment.h"
 
 using fuzzing::Chars;
 using fuzzing::Input;
@@ -15,6 +21,14 @@ using fuzzing::Input;
 namespace {
 
 void reset_environment() {
+  std::vector<std::string> apart;
+  if (char* block = plat::GetEnvironmentStringsA()) {
+    for (const char* e = block; *e != '\0'; e += std::strlen(e) + 1)
+      if (const char* equals = std::strchr(e + 1, '='); *e == '=' && equals != nullptr)
+        apart.emplace_back(e, equals);
+    plat::FreeEnvironmentStringsA(block);
+  }
+  for (const std::string& name : apart) plat::SetEnvironmentVariableA(name.c_str(), nullptr);
   clearenv();
   setenv("PATH", "/usr/bin:/bin", 1);
   setenv("HOME", "/nonexistent", 1);
