@@ -2,9 +2,10 @@
 // values and patterns. The process's environment is put back to a small
 // known set every few hundred runs so that it does not grow without end; in
 // between, runs meet what earlier ones set (SCANENV's table full, say).
-// That includes the entries whose names begin with '=', which the platform
-// layer keeps apart from the C library's environment (left in place, they
-// grew through a run, and every SCANENV walk read them all).
+// That includes the entries whose names hold an '=' (SETENVQQ splits at
+// the last one), which the platform layer keeps apart from the C library's
+// environment: left in place, they grew through a run, and every SCANENV
+// walk read them all.
 #include <dravport.h>
 
 #include <cstdlib>
@@ -21,15 +22,17 @@ using fuzzing::Input;
 namespace {
 
 void reset_environment() {
+  clearenv();
+  // What is left is kept apart: each entry is removed under every name it
+  // may have (up to any of its '=').
   std::vector<std::string> apart;
   if (char* block = plat::GetEnvironmentStringsA()) {
     for (const char* e = block; *e != '\0'; e += std::strlen(e) + 1)
-      if (const char* equals = std::strchr(e + 1, '='); *e == '=' && equals != nullptr)
+      for (const char* equals = std::strchr(e + 1, '='); equals != nullptr; equals = std::strchr(equals + 1, '='))
         apart.emplace_back(e, equals);
     plat::FreeEnvironmentStringsA(block);
   }
   for (const std::string& name : apart) plat::SetEnvironmentVariableA(name.c_str(), nullptr);
-  clearenv();
   setenv("PATH", "/usr/bin:/bin", 1);
   setenv("HOME", "/nonexistent", 1);
   setenv("FUZZ_ONE", "1", 1);
