@@ -64,6 +64,13 @@ wineserver_command() {
   return 1
 }
 
+# failed_names FILE: the names of the tests a ctest list of failures holds,
+# on one line.
+failed_names() { cut -d: -f2 "$1" | paste -sd' '; }
+
+# failure_lines LOG: the lines of a ctest log that say how its tests failed.
+failure_lines() { grep -E 'Failure|FAILED|Expected|Which is|Value of|Actual|error' "$1" | head -n 80; }
+
 # run_suite BUILD WINE PREFIX: builds everything in BUILD and runs the whole
 # suite under the Wine loader WINE with the prefix PREFIX (made once,
 # quietly). Fails when the build fails, else returns ctest's status. (Run
@@ -102,18 +109,18 @@ run_suite() (
   # them pass, the suite passes. The first run's failure lines are printed
   # last either way, where the end of a long log shows them.
   if ((status != 0)) && [[ -s Testing/Temporary/LastTestsFailed.log ]]; then
-    failed="$(cut -d: -f2 Testing/Temporary/LastTestsFailed.log | paste -sd' ')"
+    failed="$(failed_names Testing/Temporary/LastTestsFailed.log)"
     cp Testing/Temporary/LastTest.log Testing/Temporary/FirstRun.log
     cp Testing/Temporary/LastTestsFailed.log Testing/Temporary/FirstRunFailed.log
     echo "== failed under Wine: $failed; once more, alone"
     ctest --output-on-failure --timeout 300 --rerun-failed && status=0
     echo "== what the failed tests printed in the first run (Testing/Temporary/FirstRun.log):"
-    grep -E 'Failure|FAILED|Expected|Which is|Value of|Actual|error' Testing/Temporary/FirstRun.log | head -n 80
+    failure_lines Testing/Temporary/FirstRun.log
     if ((status == 0)); then
       echo "== passed alone: $failed"
     else
       echo "== what they printed alone (Testing/Temporary/LastTest.log):"
-      grep -E 'Failure|FAILED|Expected|Which is|Value of|Actual|error' Testing/Temporary/LastTest.log | head -n 80
+      failure_lines Testing/Temporary/LastTest.log
     fi
   fi
   "$server" -k 2>/dev/null || true
@@ -122,10 +129,6 @@ run_suite() (
 
 status=0
 summary=()
-
-# failed_names FILE: the names of the tests a ctest list of failures holds,
-# on one line.
-failed_names() { cut -d: -f2 "$1" | paste -sd' '; }
 
 # summarize LABEL BUILD STATUS: a line for the summary at the end, naming
 # the tests that failed in the first run and those that failed again alone.
@@ -141,6 +144,15 @@ summarize() {
   summary+=("$line")
 }
 
+# run_and_summarize LABEL BUILD WINE PREFIX: run_suite, its line for the
+# summary, and its failure kept in status.
+run_and_summarize() {
+  local rc=0
+  run_suite "$2" "$3" "$4" || rc=$?
+  summarize "$1" "$2" "$rc"
+  ((rc == 0)) || status=$rc
+}
+
 # ---- 32 bits ---------------------------------------------------------------------
 packages=(cmake ninja-build binutils binutils-mingw-w64-i686
   g++-mingw-w64-i686 gfortran-mingw-w64-i686 googletest)
@@ -154,10 +166,7 @@ if no_i386="$(why_no_i386)"; then
   fi
   install_packages wine wine32:i386
   configure "$BUILD32" i686-w64-mingw32
-  rc=0
-  run_suite "$BUILD32" "$(command -v wine)" "${WINEPREFIX:-$BUILD32/wineprefix}" || rc=$?
-  summarize "32-bit suite under wine" "$BUILD32" "$rc"
-  ((rc == 0)) || status=$rc
+  run_and_summarize "32-bit suite under wine" "$BUILD32" "$(command -v wine)" "${WINEPREFIX:-$BUILD32/wineprefix}"
 else
   configure "$BUILD32" i686-w64-mingw32
   echo "== building the 32-bit DLL"
@@ -172,9 +181,6 @@ fi
 install_packages binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 gfortran-mingw-w64-x86-64 wine64
 configure "$BUILD64" x86_64-w64-mingw32
 wine64="$(sed -n 's/^DRAVPORT_WINE:FILEPATH=//p' "$BUILD64/CMakeCache.txt")"
-rc=0
-run_suite "$BUILD64" "$wine64" "$BUILD64/wineprefix" || rc=$?
-summarize "64-bit suite under wine64" "$BUILD64" "$rc"
-((rc == 0)) || status=$rc
+run_and_summarize "64-bit suite under wine64" "$BUILD64" "$wine64" "$BUILD64/wineprefix"
 printf '== %s\n' "${summary[@]}"
 exit $status

@@ -231,22 +231,24 @@ TEST(Abi, OmittedCharacterArgumentsWhateverTheirLength) {
   // crash shows as the lines before it and the signal): a process start is
   // costly under Wine.
   const charlen lengths[] = {0, 70, static_cast<charlen>(-1)};
+  char* const forms[] = {nullptr, static_cast<char*>(DRAVPORT_OMITTED)};
+  auto label = [](const char* omitted, charlen len) {
+    return std::string(omitted ? "all-ones" : "null") + " length " + std::to_string(len) + ": ";
+  };
   for (const Case& c : cases) {
-    std::string expected;
     auto r = run_in_child([&] {
-      for (char* omitted : {static_cast<char*>(nullptr), static_cast<char*>(DRAVPORT_OMITTED)}) {
+      for (char* omitted : forms) {
         for (charlen len : lengths) {
-          std::printf("%s length %llu: ", omitted ? "all-ones" : "null", static_cast<unsigned long long>(len));
+          std::fputs(label(omitted, len).c_str(), stdout);
           c.call(omitted, len);
           std::printf("\n");
           std::fflush(stdout);
         }
       }
     });
-    for (const char* form : {"null", "all-ones"})
-      for (charlen len : lengths)
-        expected += std::string(form) + " length " + std::to_string(static_cast<unsigned long long>(len)) + ": " +
-                    c.expected + "\n";
+    std::string expected;
+    for (char* omitted : forms)
+      for (charlen len : lengths) expected += label(omitted, len) + c.expected + "\n";
     SCOPED_TRACE(c.routine);
     EXPECT_TRUE(r.exited) << "signal " << r.signal;
     EXPECT_EQ(r.out, expected);
