@@ -32,22 +32,56 @@ void reach_module_units() {
   if (dravport_module_units != nullptr) dravport_module_units();
 }
 
+namespace {
+
+// The flushes in threads of their own that have not ended yet. One that
+// its caller stopped waiting for runs on until the unit it waits for is
+// free; at the process's exit it would write out the same output as the
+// run-time's own closing of its units, beside it, and the output came out
+// twice. The exit waits for them first (a while: a flush that waits for
+// an output statement the exit was called from never ends).
+struct Outstanding {
+  std::mutex lock;
+  std::condition_variable ended;
+  int running = 0;
+};
+
+Outstanding& outstanding() {
+  static Outstanding* o = new Outstanding;  // still there for the exit's wait
+  return *o;
+}
+
+constexpr auto kExitWait = std::chrono::seconds(2);
+
+void wait_for_outstanding() {
+  Outstanding& o = outstanding();
+  std::unique_lock<std::mutex> g(o.lock);
+  o.ended.wait_for(g, kExitWait, [&] { return o.running == 0; });
+}
+
+}  // namespace
+
 void call_waiting_at_most(void (*flush)(const int* unit), unsigned milliseconds) {
-  struct State {
-    std::mutex lock;
-    std::condition_variable ended;
-    bool done = false;
-  };
+  static const int exit_waits = std::atexit(wait_for_outstanding);
+  (void)exit_waits;
+  Outstanding& o = outstanding();
   try {
-    auto state = std::make_shared<State>();
-    std::thread([state, flush] {
-      flush(nullptr);
-      std::lock_guard<std::mutex> g(state->lock);
-      state->done = true;
-      state->ended.notify_all();
-    }).detach();
-    std::unique_lock<std::mutex> g(state->lock);
-    state->ended.wait_for(g, std::chrono::milliseconds(milliseconds), [&] { return state->done; });
+    auto done = std::make_shared<bool>(false);
+    std::unique_lock<std::mutex> g(o.lock);
+    ++o.running;
+    try {
+      std::thread([done, flush, &o] {
+        flush(nullptr);
+        std::lock_guard<std::mutex> ended(o.lock);
+        *done = true;
+        --o.running;
+        o.ended.notify_all();
+      }).detach();
+    } catch (...) {
+      --o.running;
+      throw;
+    }
+    o.ended.wait_for(g, std::chrono::milliseconds(milliseconds), [&] { return *done; });
   } catch (const std::exception&) {
     // No thread to be had: the output stays where it is.
   }
