@@ -175,13 +175,16 @@ TEST(ProcessTimes, OperatingSystemsAccounting) {
     volatile double x = 0;
     for (int i = 0; i < 20000000; ++i) x = x + std::sqrt(static_cast<double>(i));
     float e[2] = {-1, -1}, d[2] = {-1, -1};
-    float esum = ETIME(e);
+    // On 32-bit x86 the result and the sum below may carry extended precision
+    // until stored: both are compared as stored REAL*4 values.
+    volatile float esum = ETIME(e);
     float dsum = DTIME(d);
     // The first DTIME is the processor time since the start, as ETIME's.
     bool first_like_etime = std::fabs(d[0] - e[0]) < 0.02f && std::fabs(d[1] - e[1]) < 0.02f;
     float d2[2] = {-1, -1};
     DTIME(d2);
-    std::printf("%d %d %d %d %d", esum == static_cast<float>(double{e[0]} + e[1]), e[0] > 0.0f,
+    volatile float want = static_cast<float>(double{e[0]} + e[1]);
+    std::printf("%d %d %d %d %d", esum == want, e[0] > 0.0f,
                 first_like_etime, dsum > 0.0f, d2[0] >= 0.0f && d2[0] < 0.02f && d2[1] >= 0.0f && d2[1] < 0.02f);
   });
   EXPECT_EQ(r.out, "1 1 1 1 1");
