@@ -25,7 +25,9 @@ void capture(int argc, char** argv, char** /*envp*/) {
   }
 }
 
-__attribute__((section(".init_array"), used)) void (*const capture_at_load)(int, char**, char**) = capture;
+// Not const: the compiler's own initialiser entries are writable, and one
+// section cannot be both (optimising across files puts them together).
+__attribute__((section(".init_array"), used)) void (*capture_at_load)(int, char**, char**) = capture;
 
 void read_proc_cmdline() {
   static std::vector<std::string> words;
