@@ -7,7 +7,7 @@
 ! Where programs pass more than one kind for an argument, a generic name
 ! reaches the entry point for each kind.
 module dravport
-  use, intrinsic :: iso_fortran_env, only: iostat_eor
+  use, intrinsic :: iso_fortran_env, only: iostat_eor, iostat_end
   use, intrinsic :: iso_c_binding, only: c_intptr_t, c_size_t, c_funptr, c_funloc, c_int32_t, c_int64_t
   ! The routines with array arguments and results, whose descriptors are
   ! the target's own, and the locale record.
@@ -614,6 +614,12 @@ module dravport
   ! whose own unit calls the library cannot find (flang's, linked into the
   ! program).
   logical, save, private :: units_reached = .false.
+  ! The kinds of unit the procedures tell the library of, as the library
+  ! numbers them.
+  integer(c_int32_t), parameter, private :: unit_other = 0, unit_stream = 1, unit_formatted_sequential = 2, &
+                                           unit_formatted_stream = 3, unit_unformatted_sequential = 4, &
+                                           unit_direct = 5, unit_access_form = 15, unit_reads = 16, &
+                                           unit_writes = 32
 
   ! ---- random: generators ------------------------------------------------
   ! The library generator (x <- 16807 x mod 2**31-1): the flag 0 continues,
@@ -766,8 +772,8 @@ module dravport
     end subroutine free
   end interface
 
-  private :: next_entry, length_of, order, reach_units, module_units, unit_query, unit_flush, unit_seek, &
-             seek_by_reading, unit_getc, unit_putc
+  private :: next_entry, length_of, order, reach_units, module_units, unit_query, unit_flush, unit_tell, &
+             unit_seek, seek_sequential, skip_characters, unit_getc, unit_putc
 
 contains
 
@@ -1484,11 +1490,12 @@ contains
 
   ! ---- files: unit I/O and file status -----------------------------------
 
+  ! Without a unit (CALL FLUSH()), every unit's output is written out.
   subroutine flush(unit)
-    integer(4), intent(in) :: unit
+    integer(4), intent(in), optional :: unit
     interface
       subroutine c_flush(unit) bind(C, name='FLUSH')
-        integer(4), intent(in) :: unit
+        integer(4), intent(in), optional :: unit
       end subroutine c_flush
     end interface
     call reach_units()
@@ -1566,13 +1573,13 @@ contains
   ! Registers the procedures below with the library, once.
   subroutine reach_units()
     interface
-      subroutine register_units(query, flush, seek, getc, putc) bind(C, name='dravport_register_units')
+      subroutine register_units(query, flush, tell, seek, getc, putc) bind(C, name='dravport_register_units')
         import :: c_funptr
-        type(c_funptr), value :: query, flush, seek, getc, putc
+        type(c_funptr), value :: query, flush, tell, seek, getc, putc
       end subroutine register_units
     end interface
     if (units_reached) return
-    call register_units(c_funloc(unit_query), c_funloc(unit_flush), c_funloc(unit_seek), &
+    call register_units(c_funloc(unit_query), c_funloc(unit_flush), c_funloc(unit_tell), c_funloc(unit_seek), &
                         c_funloc(unit_getc), c_funloc(unit_putc))
     units_reached = .true.
   end subroutine reach_units
@@ -1583,39 +1590,45 @@ contains
     call reach_units()
   end subroutine module_units
 
-  ! Whether the unit is open, whether unit_getc and unit_putc serve it
-  ! (unformatted stream or formatted sequential access), its file's name and
-  ! its position in bytes from the start of the file (-1 when the run-time
-  ! gives none).
-  subroutine unit_query(unit, opened, stream, name, position, name_len) bind(C, name='')
+  ! Whether the unit is open, its kind (unit_stream ... unit_direct, plus
+  ! unit_reads and unit_writes for the actions it is open for), its file's
+  ! name and its position in bytes from the start of the file (-1 when the
+  ! run-time gives none). The library keeps the kind and passes it back to
+  ! the procedures below, which then need no INQUIRE of their own.
+  subroutine unit_query(unit, opened, kind, name, position, name_len) bind(C, name='')
     integer(c_int32_t), intent(in) :: unit
-    integer(c_int32_t), intent(out) :: opened, stream
+    integer(c_int32_t), intent(out) :: opened, kind
     integer(c_size_t), value :: name_len
     character(len=1), intent(out) :: name(name_len)
     integer(c_int64_t), intent(out) :: position
     character(len=4096) :: text
-    character(len=16) :: access, form
+    character(len=16) :: access, form, action
     logical :: is_open
     integer :: status, k
-    integer(c_int64_t) :: pos
     opened = 0
-    stream = 0
+    kind = unit_other
     position = -1
     name = ' '
     inquire(unit=unit, opened=is_open, iostat=status)
     if (status /= 0 .or. .not. is_open) return
     opened = 1
-    inquire(unit=unit, access=access, form=form, iostat=status)
-    if (status == 0 .and. access == 'STREAM' .and. form == 'UNFORMATTED') stream = 1
-    if (status == 0 .and. access == 'SEQUENTIAL' .and. form == 'FORMATTED') stream = 1
+    inquire(unit=unit, access=access, form=form, action=action, iostat=status)
+    if (status == 0) then
+      if (access == 'STREAM' .and. form == 'UNFORMATTED') kind = unit_stream
+      if (access == 'SEQUENTIAL' .and. form == 'FORMATTED') kind = unit_formatted_sequential
+      if (access == 'STREAM' .and. form == 'FORMATTED') kind = unit_formatted_stream
+      if (access == 'SEQUENTIAL' .and. form == 'UNFORMATTED') kind = unit_unformatted_sequential
+      if (access == 'DIRECT') kind = unit_direct
+      if (action == 'READ' .or. action == 'READWRITE') kind = kind + unit_reads
+      if (action == 'WRITE' .or. action == 'READWRITE') kind = kind + unit_writes
+    end if
     text = ' '
     inquire(unit=unit, name=text, iostat=status)
     if (status /= 0) text = ' '
     do k = 1, int(min(name_len, int(len_trim(text), c_size_t)))
       name(k) = text(k:k)
     end do
-    inquire(unit=unit, pos=pos, iostat=status)
-    if (status == 0 .and. pos >= 1) position = pos - 1
+    call unit_tell(unit, position)
   end subroutine unit_query
 
   ! Writes out the run-time's buffered output for the unit.
@@ -1625,54 +1638,102 @@ contains
     flush(unit, iostat=status)
   end subroutine unit_flush
 
-  ! Puts a unit at a position (bytes from the start of its file): a unit of
-  ! unformatted stream access by POS=, a formatted sequential unit open for
-  ! reading only by reading up to the position (see seek_by_reading). Other
-  ! units cannot be put anywhere by a statement (status 1).
-  subroutine unit_seek(unit, position, status) bind(C, name='')
+  ! The unit's position in bytes from the start of its file; -1 when the
+  ! run-time gives none.
+  subroutine unit_tell(unit, position) bind(C, name='')
     integer(c_int32_t), intent(in) :: unit
+    integer(c_int64_t), intent(out) :: position
+    integer(c_int64_t) :: pos
+    integer :: status
+    position = -1
+    inquire(unit=unit, pos=pos, iostat=status)
+    if (status == 0 .and. pos >= 1) position = pos - 1
+  end subroutine unit_tell
+
+  ! Puts a unit at a position (bytes from the start of its file): a stream
+  ! unit by POS=, a sequential unit by reading up to the position (see
+  ! seek_sequential). Status 0 when done; 1 where the
+  ! unit cannot stand at the position (the file ends before it, no record
+  ! starts there, or a formatted unit is open for writing only, where only
+  ! its own position is one), and it is left where it was; 2 for other
+  ! units, which no statement puts anywhere.
+  subroutine unit_seek(unit, kind, position, status) bind(C, name='')
+    integer(c_int32_t), intent(in) :: unit, kind
     integer(c_int64_t), intent(in) :: position
     integer(c_int32_t), intent(out) :: status
-    character(len=16) :: access, form, action
+    integer(c_int64_t) :: at
     integer :: ios
-    status = 1
-    inquire(unit=unit, access=access, form=form, action=action, iostat=ios)
-    if (ios /= 0) return
-    if (access == 'SEQUENTIAL' .and. form == 'FORMATTED' .and. action == 'READ') then
-      call seek_by_reading(unit, position, status)
-      return
-    end if
-    if (access /= 'STREAM' .or. form /= 'UNFORMATTED') return
-    if (action == 'WRITE') then
-      write(unit, pos=position + 1, iostat=ios)
-    else
-      read(unit, pos=position + 1, iostat=ios)
-    end if
-    status = ios
+    status = 2
+    select case (iand(kind, unit_access_form))
+    case (unit_stream)
+      if (iand(kind, unit_reads) /= 0) then
+        read(unit, pos=position + 1, iostat=ios)
+      else
+        write(unit, pos=position + 1, iostat=ios)
+      end if
+      if (ios == 0) status = 0
+    case (unit_formatted_stream)
+      if (iand(kind, unit_reads) /= 0) then
+        read(unit, '(a)', advance='no', pos=position + 1, iostat=ios)
+      else
+        write(unit, '(a)', advance='no', pos=position + 1, iostat=ios)
+      end if
+      if (ios == 0) status = 0
+    case (unit_formatted_sequential, unit_unformatted_sequential)
+      call unit_tell(unit, at)
+      if (at == position) then
+        status = 0
+      else if (at < 0 .or. iand(kind, unit_reads) == 0) then
+        status = 1
+      else
+        call seek_sequential(unit, kind, position, status)
+        ! Put back where it stood where it cannot stand there.
+        if (status /= 0) call seek_sequential(unit, kind, at, ios)
+      end if
+    end select
   end subroutine unit_seek
 
-  ! Puts a formatted sequential unit at a byte by reading: from where it
-  ! stands when that is not past the byte, else from the start, with
-  ! non-advancing reads, in which a record's end counts as one byte. So the
-  ! program's next READ continues at the byte, and the cost grows with the
-  ! distance read. (Only for units open for reading only: a WRITE after a
-  ! READ ends a sequential file at the record written, which would lose the
-  ! rest of a file that the program meant to overwrite in place.) Status 0,
-  ! or the read's status where the file ends before the byte.
-  subroutine seek_by_reading(unit, position, status)
-    integer(c_int32_t), intent(in) :: unit
+  ! Puts a sequential unit at a byte by reading: from where it stands when
+  ! that is not past the byte, else from the start. So the program's next
+  ! READ continues at the byte, and the cost grows with the distance read.
+  ! Status 0, or 1 where the file ends before the byte or no record starts
+  ! there (an unformatted unit is read a record at a time).
+  subroutine seek_sequential(unit, kind, position, status)
+    integer(c_int32_t), intent(in) :: unit, kind
     integer(c_int64_t), intent(in) :: position
     integer(c_int32_t), intent(out) :: status
-    character(len=4096) :: skipped
-    integer(c_int64_t) :: at, left
-    integer :: ios, got, n
-    inquire(unit=unit, pos=at, iostat=ios)
-    if (ios /= 0 .or. at < 1 .or. at - 1 > position) then
+    integer(c_int64_t) :: at
+    integer :: ios
+    call unit_tell(unit, at)
+    if (at < 0 .or. at > position) then
       rewind(unit, iostat=ios)
-      at = 1
+      at = 0
     end if
-    status = ios
-    left = position - (at - 1)
+    if (iand(kind, unit_access_form) == unit_formatted_sequential) then
+      call skip_characters(unit, position - at, status)
+      return
+    end if
+    ios = 0
+    do while (at < position .and. ios == 0)
+      read(unit, iostat=ios)
+      call unit_tell(unit, at)
+    end do
+    status = 1
+    if (ios == 0 .and. at == position) status = 0
+  end subroutine seek_sequential
+
+  ! Reads count characters of a formatted sequential unit with non-advancing
+  ! reads, in which a record's end counts as one byte. Status 0, or 1 where
+  ! the file ends first.
+  subroutine skip_characters(unit, count, status)
+    integer(c_int32_t), intent(in) :: unit
+    integer(c_int64_t), intent(in) :: count
+    integer(c_int32_t), intent(out) :: status
+    character(len=4096) :: skipped
+    integer(c_int64_t) :: left
+    integer :: ios, got, n
+    status = 0
+    left = count
     do while (left > 0 .and. status == 0)
       n = int(min(left, int(len(skipped), c_int64_t)))
       got = 0
@@ -1682,41 +1743,43 @@ contains
       else if (ios == 0) then
         left = left - n
       else
-        status = ios
+        status = 1
       end if
     end do
-  end subroutine seek_by_reading
+  end subroutine skip_characters
 
-  ! A byte read or written at the unit's position through the run-time: on
-  ! a formatted unit a record's end reads as a line feed, and a line feed
-  ! written ends the record.
-  subroutine unit_getc(unit, byte, status) bind(C, name='')
-    integer(c_int32_t), intent(in) :: unit
+  ! A byte read or written at the unit's position by one statement of the
+  ! unit's kind: on a formatted unit a record's end reads as a line feed,
+  ! and a line feed written ends the record. Status 0, -1 at the end of the
+  ! file, else the statement's error.
+  subroutine unit_getc(unit, kind, byte, status) bind(C, name='')
+    integer(c_int32_t), intent(in) :: unit, kind
     character(len=1), intent(out) :: byte
     integer(c_int32_t), intent(out) :: status
-    character(len=16) :: form
     integer :: ios
-    inquire(unit=unit, form=form, iostat=ios)
-    if (form == 'FORMATTED') then
+    if (iand(kind, unit_access_form) == unit_stream) then
+      read(unit, iostat=ios) byte
+    else
       read(unit, '(a1)', advance='no', iostat=ios) byte
       if (ios == iostat_eor) then
         byte = achar(10)
         ios = 0
       end if
-    else
-      read(unit, iostat=ios) byte
     end if
     status = ios
+    if (ios == iostat_end) then
+      status = -1
+    else if (ios < 0) then
+      status = 1
+    end if
   end subroutine unit_getc
 
-  subroutine unit_putc(unit, byte, status) bind(C, name='')
-    integer(c_int32_t), intent(in) :: unit
+  subroutine unit_putc(unit, kind, byte, status) bind(C, name='')
+    integer(c_int32_t), intent(in) :: unit, kind
     character(len=1), intent(in) :: byte
     integer(c_int32_t), intent(out) :: status
-    character(len=16) :: form
     integer :: ios
-    inquire(unit=unit, form=form, iostat=ios)
-    if (form /= 'FORMATTED') then
+    if (iand(kind, unit_access_form) == unit_stream) then
       write(unit, iostat=ios) byte
     else if (byte == achar(10)) then
       write(unit, '(a)', iostat=ios) ''
@@ -1724,6 +1787,7 @@ contains
       write(unit, '(a1)', advance='no', iostat=ios) byte
     end if
     status = ios
+    if (ios < 0) status = 1
   end subroutine unit_putc
 
   integer(4) function fgetc(unit, ch)

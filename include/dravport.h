@@ -97,8 +97,8 @@ int32_t get_file_handle(void* stream);
  * address, so it is pointer-sized here. */
 intptr_t get_file_name(const intptr_t* word);
 /* The file value of an open Fortran unit: the address of the C stream the
- * library reads and writes the unit through (0 when the unit is negative or
- * not open). Unit by value. */
+ * library reads and writes the unit through (0 when the unit is not open).
+ * Unit by value; negative numbers name the units OPEN gives with NEWUNIT=. */
 intptr_t get_fildes_from_lun(int32_t unit);
 /* Hands a unit looked up with get_fildes_from_lun back to the program's
  * Fortran run-time. Call it after reading or writing through the stream that
@@ -109,8 +109,8 @@ intptr_t get_fildes_from_lun(int32_t unit);
  * read). Unit by value. Returns 0, the errno value of a write that failed,
  * or 9 when no unit of that number was looked up. */
 int32_t dravport_release_unit(int32_t unit);
-/* The file name of an open Fortran unit (NULL when the unit is negative or
- * not open). Unit by value. */
+/* The file name of an open Fortran unit (NULL when the unit is not open).
+ * Unit by value. */
 const char* _get_file_name_from_lun(int32_t unit);
 
 /* ---- process: command-line arguments ------------------------------------ */
@@ -562,22 +562,28 @@ int32_t SETFILETIMEQQ(const char* name, const int32_t* timedate, size_t name_len
  * host program connected with dravport_connect_unit. Reads, writes and
  * seeks on a run-time unit continue where the run-time's last READ or WRITE
  * left it, and the run-time's next statement continues where they leave it.
- * Negative unit numbers never name an open unit. The process-ending errors
+ * Negative unit numbers name the units that OPEN gives with NEWUNIT=, and
+ * behave as units that are not open otherwise. The process-ending errors
  * go through the library error reporter (1001 a missing argument, 1002 a
  * unit that is not open, 1005 a failed seek). */
 
-/* Reads one byte into ch[0]; returns 0, or at end of file or on a read
- * error the current errno, -1 at end of file when errno is 0 (ch
- * unchanged). */
+/* Reads one byte into ch[0]; returns 0, -1 at end of file, or the errno
+ * value of a read error (ch unchanged). */
 int32_t FGETC(const int32_t* unit, char* ch, size_t ch_len);
 /* Writes ch[0]; returns 0 or errno. */
 int32_t FPUTC(const int32_t* unit, const char* ch, size_t ch_len);
 /* Commits the unit's file to the disk; 0, or -1 with errno. A unit that is
- * not open ends the process with exit status -1 (255), silently. */
+ * not open ends the process with exit status -1 (255), silently. A null
+ * unit writes out the buffered output of every unit and returns 0 (under
+ * a run-time reached through the module's procedures: standard output and
+ * error and every unit the routines have used). */
 int32_t FLUSH(const int32_t* unit);
 /* Moves the unit's position: whence 0 from the start, 1 from the current
  * position, 2 from the end. Returns the new position; a failed seek is
- * error 1005. */
+ * error 1005. A unit that cannot stand at the position, where the program's
+ * next statement would not continue from there (a sequential unit of a
+ * run-time reached through the module's procedures, where no record starts
+ * there or open for writing only), stays where it was: -1, errno 29. */
 int32_t FSEEK(const int32_t* unit, const int32_t* offset, const int32_t* whence);
 /* The unit's position; -1 for a unit that is not open (errno unchanged) or
  * on failure (errno set). */
@@ -616,20 +622,24 @@ int32_t dravport_disconnect_unit(int32_t unit);
 /* Hands the library procedures that reach the units of a Fortran run-time
  * it cannot call itself (one linked into the program statically): the
  * module dravport registers its own, compiled by the program's compiler,
- * before its unit routines call the library. query(unit, opened, stream,
- * name, position, name_len) tells whether the unit is open, whether it has
- * unformatted stream access, its file's name (blank-padded) and its
- * position in bytes from the start of the file (-1 unknown); flush(unit)
- * writes out the run-time's buffer for it; seek(unit, position, status)
- * puts it at a position; getc(unit, byte, status) and putc(unit, byte,
- * status) read and write a byte through the run-time (stream units); status
- * 0 when done. Used where the run-time's own unit calls are not found;
- * NULLs forget them. */
+ * before its unit routines call the library. query(unit, opened, kind,
+ * name, position, name_len) tells whether the unit is open, its kind (its
+ * access and form: 0 other, 1 unformatted stream, 2 formatted sequential,
+ * 3 formatted stream, 4 unformatted sequential, 5 direct; plus 16 when it
+ * is open for reading and 32 for writing), its file's name (blank-padded)
+ * and its position in bytes from the start of the file (-1 unknown);
+ * flush(unit) writes out the run-time's buffer for it; tell(unit,
+ * position) gives the position alone; seek(unit, kind, position, status)
+ * puts it at a position (status 0 done, 1 where it cannot stand there, 2
+ * where no statement puts such a unit anywhere); getc(unit, kind, byte,
+ * status) and putc(unit, kind, byte, status) read and write a byte with a
+ * statement for the kind (status 0 done, -1 end of file). Used where the
+ * run-time's own unit calls are not found; NULLs forget them. */
 void dravport_register_units(void (*query)(const int32_t*, int32_t*, int32_t*, char*, int64_t*, size_t),
-                             void (*flush)(const int32_t*),
-                             void (*seek)(const int32_t*, const int64_t*, int32_t*),
-                             void (*getc)(const int32_t*, char*, int32_t*),
-                             void (*putc)(const int32_t*, const char*, int32_t*));
+                             void (*flush)(const int32_t*), void (*tell)(const int32_t*, int64_t*),
+                             void (*seek)(const int32_t*, const int32_t*, const int64_t*, int32_t*),
+                             void (*getc)(const int32_t*, const int32_t*, char*, int32_t*),
+                             void (*putc)(const int32_t*, const int32_t*, const char*, int32_t*));
 
 /* Status of a file by name (trailing white space dropped; "/" and "\\"
  * both separate directories) into statb(1:11): device, serial number (low

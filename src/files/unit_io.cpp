@@ -64,11 +64,17 @@ namespace {
 [[gnu::noinline]] std::int32_t fgetc_through_stream(std::int32_t unit, char* ch) {
   Unit u(unit);
   if (!u.open()) dravport::files::unit_not_open(unit);
+  // -1 at the end of the file, whatever errno held before the call (which
+  // it keeps): a caller tells the end from a byte by the result alone. A
+  // read error gives its errno.
+  int before = plat::get_errno();
+  plat::set_errno(0);
   int c = plat::fgetc(u.stream());
   if (c < 0) {
-    // End of file sets no errno: -1 then, so that it never reads as a byte.
     int e = plat::get_errno();
-    return e != 0 ? e : -1;
+    if (e != 0) return e;
+    plat::set_errno(before);
+    return -1;
   }
   ch[0] = static_cast<char>(c);
   return 0;
@@ -118,7 +124,8 @@ namespace {
 DRAVPORT_ENTRY std::int32_t FGETC(const std::int32_t* unit, char* ch, charlen ch_len) {
   // A zero-length variable has no first character to receive the byte.
   if (!present(unit) || !present(ch) || ch_len == 0) dravport::lib_err(dravport::kErrBadAddress);
-  if (rt::direct_getc(*unit, ch) == 0) return 0;
+  int r = rt::direct_getc(*unit, ch);
+  if (r == 0 || r == rt::kEndOfFile) return r;
   return fgetc_through_stream(*unit, ch);
 }
 
@@ -129,19 +136,21 @@ DRAVPORT_ENTRY std::int32_t FPUTC(const std::int32_t* unit, const char* ch, char
 }
 
 DRAVPORT_ENTRY std::int32_t FLUSH(const std::int32_t* unit) {
-  // A missing unit is a unit that is not open.
-  if (!present(unit)) plat::exit(-1);
-  Unit u(*unit);
-  if (!u.open()) {
+  // Without a unit (CALL FLUSH()), every unit's output is written out.
+  if (!present(unit)) {
+    rt::flush_every_unit();
+    return 0;
+  }
+  // The owner's buffered output written out, a buffer that could not be
+  // written out then or now reported, the file committed.
+  int failed = rt::commit_unit(*unit);
+  if (failed == rt::kUnitNotOpen) {
     dravport::files::report_unreachable(*unit);
     plat::exit(-1);
   }
-  // A buffer that could not be written out, then or on this lookup.
-  if (int failed = rt::take_write_error(*unit)) {
-    plat::set_errno(failed);
-    return -1;
-  }
-  return plat::_commit(u.descriptor());
+  if (failed == 0) return 0;
+  plat::set_errno(failed);
+  return -1;
 }
 
 DRAVPORT_ENTRY std::int32_t FSEEK(const std::int32_t* unit, const std::int32_t* offset,
@@ -155,8 +164,16 @@ DRAVPORT_ENTRY std::int32_t FSEEK(const std::int32_t* unit, const std::int32_t* 
   if (*whence == 0 || *whence == 1) {
     std::int64_t base = *whence == 0 ? 0 : rt::direct_tell(*unit);
     std::int64_t target = base + *offset;
-    if (base >= 0 && target >= 0 && target <= INT32_MAX && rt::direct_seek(*unit, target) == 0)
-      return static_cast<std::int32_t>(target);
+    if (base >= 0 && target >= 0 && target <= INT32_MAX) {
+      int r = rt::direct_seek(*unit, target);
+      if (r == 0) return static_cast<std::int32_t>(target);
+      // The unit cannot stand there: the program's next statement would not
+      // continue from the position, so none is reported as reached.
+      if (r == rt::kSeekRefused) {
+        plat::set_errno(plat::kESPIPE);
+        return -1;
+      }
+    }
   }
   return fseek_through_descriptor(*unit, *offset, *whence);
 }

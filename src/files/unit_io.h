@@ -9,9 +9,8 @@
 namespace dravport::files {
 
 // A unit looked up when made and handed back to the Fortran run-time when
-// destroyed: its C stream (null when the unit is not open; negative numbers
-// never name an open unit) and its C descriptor (0 when the unit is not
-// open, which is standard input's).
+// destroyed: its C stream (null when the unit is not open) and its C
+// descriptor (0 when the unit is not open, which is standard input's).
 // Ends the process for a unit that is not open (error 1002), saying why
 // where the program's run-time has it open but its file cannot be reached.
 [[noreturn]] void unit_not_open(std::int32_t unit);
@@ -22,7 +21,7 @@ bool report_unreachable(std::int32_t unit);
 class UnitAccess {
  public:
   explicit UnitAccess(std::int32_t number)
-      : number_(number), record_(number >= 0 ? rt::f_locatefd(number) : nullptr) {}
+      : number_(number), record_(rt::f_locatefd(number)) {}
   ~UnitAccess() {
     if (record_) rt::f_releasefd(number_);
   }

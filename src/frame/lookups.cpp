@@ -8,18 +8,17 @@
 #include "platform/streams.h"
 #include "rt/rt.h"
 
+// Negative numbers name units too: those OPEN gives with NEWUNIT=.
 DRAVPORT_ENTRY std::intptr_t get_fildes_from_lun(std::int32_t unit) {
-  if (unit < 0) return 0;
   const rt::UnitRecord* r = rt::f_locatefd(unit);
   return r ? r->file : 0;
 }
 
 DRAVPORT_ENTRY std::int32_t dravport_release_unit(std::int32_t unit) {
-  return unit < 0 ? plat::kEBADF : rt::release_unit(unit);
+  return rt::release_unit(unit);
 }
 
 DRAVPORT_ENTRY const char* _get_file_name_from_lun(std::int32_t unit) {
-  if (unit < 0) return nullptr;
   const rt::UnitRecord* r = rt::f_locatefd(unit);
   return r ? r->file_name : nullptr;
 }
@@ -33,8 +32,10 @@ DRAVPORT_ENTRY std::intptr_t get_file_name(const std::intptr_t* word) { return w
 
 DRAVPORT_ENTRY void dravport_register_units(
     void (*query)(const std::int32_t*, std::int32_t*, std::int32_t*, char*, std::int64_t*, std::size_t),
-    void (*flush)(const std::int32_t*), void (*seek)(const std::int32_t*, const std::int64_t*, std::int32_t*),
-    void (*getc)(const std::int32_t*, char*, std::int32_t*), void (*putc)(const std::int32_t*, const char*, std::int32_t*)) {
-  rt::UnitCallbacks c{query, flush, seek, getc, putc};
+    void (*flush)(const std::int32_t*), void (*tell)(const std::int32_t*, std::int64_t*),
+    void (*seek)(const std::int32_t*, const std::int32_t*, const std::int64_t*, std::int32_t*),
+    void (*getc)(const std::int32_t*, const std::int32_t*, char*, std::int32_t*),
+    void (*putc)(const std::int32_t*, const std::int32_t*, const char*, std::int32_t*)) {
+  rt::UnitCallbacks c{query, flush, tell, seek, getc, putc};
   rt::register_unit_callbacks(&c);
 }

@@ -68,8 +68,9 @@ void f_releasefd(int unit);
 // 9 (EBADF) when no unit of that number was located.
 int release_unit(int unit);
 // Flushes the unit's data and commits it to the disk; returns 0 when done,
-// nonzero for a unit that is not open (negative numbers included).
-// The status cell is not read.
+// nonzero for a unit that is not open or whose commit failed (*status then
+// holds the errno value, 9 for a unit that is not open). The status cell is
+// not read.
 int f_flushfile(int unit, std::int32_t* status);
 
 // Units of a Fortran run-time that the library cannot call by name (one
@@ -77,24 +78,43 @@ int f_flushfile(int unit, std::int32_t* status);
 // compiled by the program's own compiler, hands over procedures of its own
 // that ask the run-time through Fortran statements. Used where the
 // run-time's own unit calls are not found.
+//
+// What kind of unit a unit is: its access and form, and the actions it is
+// open for.
+inline constexpr std::int32_t kUnitOther = 0;
+inline constexpr std::int32_t kUnitStream = 1;                // unformatted stream
+inline constexpr std::int32_t kUnitFormattedSequential = 2;
+inline constexpr std::int32_t kUnitFormattedStream = 3;
+inline constexpr std::int32_t kUnitUnformattedSequential = 4;
+inline constexpr std::int32_t kUnitDirect = 5;
+inline constexpr std::int32_t kUnitAccessForm = 15;           // the bits of the above
+inline constexpr std::int32_t kUnitReads = 16;
+inline constexpr std::int32_t kUnitWrites = 32;
 struct UnitCallbacks {
-  // Whether the unit is open (nonzero), whether it has unformatted stream
-  // access (nonzero), its file's name (blank-padded; blank for the
-  // preconnected units) and its position in bytes from the start of the
-  // file (-1 when the run-time does not say).
-  void (*query)(const std::int32_t* unit, std::int32_t* opened, std::int32_t* stream, char* name,
+  // Whether the unit is open (nonzero), its kind, its file's name
+  // (blank-padded; blank for the preconnected units and scratch files) and
+  // its position in bytes from the start of the file (-1 when the run-time
+  // does not say).
+  void (*query)(const std::int32_t* unit, std::int32_t* opened, std::int32_t* kind, char* name,
                 std::int64_t* position, std::size_t name_len);
   // Writes out the run-time's buffered output for the unit.
   void (*flush)(const std::int32_t* unit);
-  // Puts the unit at a position in bytes from the start of its file; *status
-  // 0 when done (stream access), nonzero where the run-time cannot.
-  void (*seek)(const std::int32_t* unit, const std::int64_t* position, std::int32_t* status);
-  // A byte read or written at the unit's position through the run-time's
-  // own buffer (units of unformatted stream access); *status 0 when done.
-  void (*getc)(const std::int32_t* unit, char* byte, std::int32_t* status);
-  void (*putc)(const std::int32_t* unit, const char* byte, std::int32_t* status);
+  // The unit's position in bytes from the start of its file (-1 when the
+  // run-time does not say).
+  void (*tell)(const std::int32_t* unit, std::int64_t* position);
+  // Puts a unit of the kind query told at a position in bytes from the
+  // start of its file: *status 0 when done, 1 where the unit cannot stand
+  // there (it stays where it was), another value where no statement puts
+  // such a unit anywhere.
+  void (*seek)(const std::int32_t* unit, const std::int32_t* kind, const std::int64_t* position,
+               std::int32_t* status);
+  // A byte read or written at the unit's position by a statement for its
+  // kind: *status 0 when done, -1 at the end of the file, else the
+  // statement's error.
+  void (*getc)(const std::int32_t* unit, const std::int32_t* kind, char* byte, std::int32_t* status);
+  void (*putc)(const std::int32_t* unit, const std::int32_t* kind, const char* byte, std::int32_t* status);
 };
-// Takes the procedures (all five, or none: null forgets them).
+// Takes the procedures (all six, or none: null forgets them).
 void register_unit_callbacks(const UnitCallbacks* callbacks);
 // Whether the units of the program's Fortran run-time can be found: its own
 // unit calls, or registered procedures.
@@ -109,9 +129,22 @@ const char* unreachable_unit(int unit);
 // device), or 0; reported once.
 int take_write_error(int unit);
 
-// Writes out the buffered output of every unit of the host's Fortran
-// run-time (nothing where the run-time is not known).
+// Writes out the buffered output of every unit, before a child process
+// starts: the connected C streams' and gfortran's (waiting a while at most:
+// the caller may be inside an output statement). Nothing of a run-time
+// reached through the module's procedures, whose statements cannot run
+// inside another.
 void flush_all_units();
+// FLUSH without a unit: as flush_all_units, and under a run-time reached
+// through the module's procedures, standard output and error and every
+// unit the routines have used.
+void flush_every_unit();
+
+// Writes out the unit's data and commits it to the disk: 0, the errno value
+// of the failure, or kUnitNotOpen (the unit is not open, or is open but its
+// file cannot be reached).
+inline constexpr int kUnitNotOpen = -1;
+int commit_unit(int unit);
 
 // Connects a C stream of the host program to a unit number, ahead of any
 // unit of the host's Fortran run-time with that number; name is the file
@@ -138,7 +171,13 @@ void note_connection_change(int unit);
 // kNotDirect having done nothing, and the caller hands the unit over as
 // usual (which also reports the failure).
 inline constexpr int kNotDirect = -2;
-// 0 with the next byte in *byte.
+// direct_getc at the end of the file.
+inline constexpr int kEndOfFile = -1;
+// direct_seek for a unit that cannot stand at the position (a sequential
+// unit where no record starts there, or open for writing only): the unit
+// stays where it was, and no other way puts it there.
+inline constexpr int kSeekRefused = -3;
+// 0 with the next byte in *byte, or kEndOfFile.
 int direct_getc(int unit, char* byte);
 // 0 when the byte was written (units open for writing, not appending).
 int direct_putc(int unit, char byte);

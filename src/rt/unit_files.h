@@ -74,8 +74,11 @@ int find_descriptor(const std::string& path, const std::set<int>& skip);
 // The descriptor's position, or -1 where it cannot seek.
 std::int64_t position(int fd);
 
-// Puts a stream at a position from the start of its file.
-void set_stream_position(std::FILE* stream, std::int64_t pos);
+// Puts a stream at a position from the start of its file; true when done.
+bool set_stream_position(std::FILE* stream, std::int64_t pos);
+
+// A stream's position (its buffer counted), or -1 where it has none.
+std::int64_t stream_position(std::FILE* stream);
 
 // Puts a seekable stream's descriptor where the stream stands: its pending
 // output written, what it has read ahead given back. Returns 0, or the

@@ -28,6 +28,10 @@ endif()
 dravport_fortran_test(NAME units_release SOURCE ${dir}/units_release.f90
   EXPECT_STDOUT ${dir}/units_release.stdout EXPECT_STDERR ${dir}/units_empty.stderr)
 target_sources(f_units_release PRIVATE ${dir}/units_release_stream.c)
+# Every routine on units opened with NEWUNIT=, a C part's lookup among them.
+dravport_fortran_test(NAME units_newunit SOURCE ${dir}/units_newunit.f90
+  EXPECT_STDOUT ${dir}/units_newunit.stdout EXPECT_STDERR ${dir}/units_empty.stderr)
+target_sources(f_units_newunit PRIVATE ${dir}/units_release_stream.c)
 # The same inside a formatted record, on a unit open for reading only.
 dravport_fortran_test(NAME units_release_record SOURCE ${dir}/units_release_record.f90
   EXPECT_STDOUT ${dir}/units_release_record.stdout EXPECT_STDERR ${dir}/units_empty.stderr)

@@ -67,19 +67,29 @@ TEST_F(ConnectedFile, FputcAndFgetcCarryEveryByteValue) {
   }
 }
 
-TEST_F(ConnectedFile, FgetcAtEndOfFileLeavesTheVariableAndReportsNonzero) {
+TEST_F(ConnectedFile, FgetcAtEndOfFileGivesMinusOneWhateverErrnoHeld) {
   const std::int32_t unit = kUnit;
   char c = '#';
-  struct Case {
-    int errno_before;
-    int result;
-  };
-  for (Case k : {Case{0, -1}, Case{13, 13}}) {
-    plat::set_errno(k.errno_before);
-    EXPECT_EQ(FGETC(&unit, &c, 1), k.result);
-    EXPECT_EQ(c, '#');
-    EXPECT_EQ(plat::get_errno(), k.errno_before);
+  // An earlier failure's errno (a name not found, 2) neither becomes the
+  // result nor is lost; nor is the end reached through the long way.
+  for (int errno_before : {0, 2, 13}) {
+    for (bool long_way : {false, true}) {
+      std::int32_t whence = 2, offset = 0;
+      if (long_way) FSEEK(&unit, &offset, &whence);  // through the descriptor
+      plat::set_errno(errno_before);
+      EXPECT_EQ(FGETC(&unit, &c, 1), -1) << errno_before;
+      EXPECT_EQ(c, '#');
+      EXPECT_EQ(plat::get_errno(), errno_before);
+    }
   }
+}
+
+TEST_F(ConnectedFile, FlushWithoutAUnitWritesOutEveryUnit) {
+  const std::int32_t unit = kUnit;
+  ASSERT_EQ(FPUTC(&unit, "x", 1), 0);  // held in the stream's buffer
+  EXPECT_EQ(std::filesystem::file_size(path_), 0u);
+  EXPECT_EQ(FLUSH(nullptr), 0);
+  EXPECT_EQ(std::filesystem::file_size(path_), 1u);
 }
 
 TEST_F(ConnectedFile, FputcOnAStreamOpenForReadingReturnsErrno) {
@@ -142,7 +152,6 @@ TEST(Units, ProcessEndingPaths) {
       {"FSEEK before the start", [] { fseek_unit(kUnit, -1, 0); }, 1005,
        "*** E - 1005 - Invalid seek was performed. Check errno\n"},
       {"FLUSH not open", [] { std::int32_t u = 77; FLUSH(&u); }, -1, ""},
-      {"FLUSH null unit", [] { FLUSH(nullptr); }, -1, ""},
       {"ISATTY null unit", [] { ISATTY(nullptr); }, -1, ""},
   };
   for (const Case& c : cases) {

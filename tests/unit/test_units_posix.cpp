@@ -56,27 +56,28 @@ TEST(Units, IsattyAndTtynamOnAPseudoTerminal) {
 namespace {
 
 // A Fortran run-time reached through registered procedures, as the module
-// registers them for flang: unit 7 open on fake_file, of formatted
-// sequential access (its byte calls serve no unit here, and it cannot be
-// positioned), standing at fake_position.
+// registers them for flang: unit 7 open on fake_file, of direct access (no
+// statement moves its bytes, and none can position it), standing at
+// fake_position.
 std::string fake_file;
 const std::int64_t fake_position = 0;
-void fake_query(const std::int32_t* unit, std::int32_t* opened, std::int32_t* byte_io, char* name,
+void fake_query(const std::int32_t* unit, std::int32_t* opened, std::int32_t* kind, char* name,
                 std::int64_t* position, std::size_t name_len) {
   *opened = *unit == 7;
-  *byte_io = 0;
+  *kind = 5 + 16;  // direct, open for reading
   std::memset(name, ' ', name_len);
   std::memcpy(name, fake_file.data(), std::min(name_len, fake_file.size()));
   *position = fake_position;
 }
 void fake_flush(const std::int32_t*) {}
-void fake_seek(const std::int32_t*, const std::int64_t*, std::int32_t* status) { *status = 1; }
-void fake_getc(const std::int32_t*, char*, std::int32_t* status) { *status = 1; }
-void fake_putc(const std::int32_t*, const char*, std::int32_t* status) { *status = 1; }
+void fake_tell(const std::int32_t*, std::int64_t* position) { *position = fake_position; }
+void fake_seek(const std::int32_t*, const std::int32_t*, const std::int64_t*, std::int32_t* status) { *status = 2; }
+void fake_getc(const std::int32_t*, const std::int32_t*, char*, std::int32_t* status) { *status = 1; }
+void fake_putc(const std::int32_t*, const std::int32_t*, const char*, std::int32_t* status) { *status = 1; }
 
 void register_fake(const std::string& file) {
   fake_file = file;
-  dravport_register_units(fake_query, fake_flush, fake_seek, fake_getc, fake_putc);
+  dravport_register_units(fake_query, fake_flush, fake_tell, fake_seek, fake_getc, fake_putc);
 }
 
 }  // namespace
@@ -132,8 +133,9 @@ std::FILE* open_full_device() {
 }  // namespace
 
 TEST(Units, AFailedWriteOfAConnectedStreamIsReported) {
-  // A buffered C stream on a device that is always full: each routine that
-  // writes out its buffer meets the failure, and none reports success.
+  // A buffered C stream on a device that is always full: FPUTC leaves its
+  // byte in the stream's buffer, as putc does; each routine that writes out
+  // the buffer meets the failure, and none reports success.
   auto r = run_in_child([] {
     std::FILE* full = open_full_device();
     if (full == nullptr) return;
@@ -149,7 +151,7 @@ TEST(Units, AFailedWriteOfAConnectedStreamIsReported) {
     std::printf("%d", COMMITQQ(&unit));
   });
   if (r.out == "skip") GTEST_SKIP() << "no /dev/full";
-  EXPECT_EQ(r.out, "28 -1 28 0");
+  EXPECT_EQ(r.out, "0 -1 28 0");
 }
 
 TEST(Units, ReleaseAfterTheCallersOwnIO) {

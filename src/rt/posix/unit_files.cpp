@@ -175,9 +175,11 @@ int find_descriptor(const std::string& path, const std::set<int>& skip) {
 
 std::int64_t position(int fd) { return lseek(fd, 0, SEEK_CUR); }
 
-void set_stream_position(std::FILE* stream, std::int64_t pos) {
-  fseeko(stream, static_cast<off_t>(pos), SEEK_SET);
+bool set_stream_position(std::FILE* stream, std::int64_t pos) {
+  return fseeko(stream, static_cast<off_t>(pos), SEEK_SET) == 0;
 }
+
+std::int64_t stream_position(std::FILE* stream) { return ftello(stream); }
 
 // The C library's fflush of a seekable input stream moves its descriptor
 // back over the read-ahead.

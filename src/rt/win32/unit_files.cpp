@@ -93,7 +93,9 @@ std::int64_t position(int fd) {
   return ::_lseeki64(fd, 0, SEEK_CUR);
 }
 
-void set_stream_position(std::FILE* stream, std::int64_t pos) { ::_fseeki64(stream, pos, SEEK_SET); }
+bool set_stream_position(std::FILE* stream, std::int64_t pos) { return ::_fseeki64(stream, pos, SEEK_SET) == 0; }
+
+std::int64_t stream_position(std::FILE* stream) { return ::_ftelli64(stream); }
 
 // The C run-time's fflush drops what an input stream has read ahead but
 // leaves its descriptor past it; a seek to the stream's own position writes
