@@ -1688,7 +1688,7 @@ contains
       else
         call seek_sequential(unit, kind, position, status)
         ! Put back where it stood where it cannot stand there.
-        if (status /= 0) call seek_sequential(unit, kind, at, ios)
+        if (status == 1) call seek_sequential(unit, kind, at, ios)
       end if
     end select
   end subroutine unit_seek
@@ -1696,8 +1696,9 @@ contains
   ! Puts a sequential unit at a byte by reading: from where it stands when
   ! that is not past the byte, else from the start. So the program's next
   ! READ continues at the byte, and the cost grows with the distance read.
-  ! Status 0, or 1 where the file ends before the byte or no record starts
-  ! there (an unformatted unit is read a record at a time).
+  ! Status 0, 1 where the file ends before the byte or no record starts
+  ! there (an unformatted unit is read a record at a time), 2 where a read
+  ! fails (the unit is not of the kind the caller said).
   subroutine seek_sequential(unit, kind, position, status)
     integer(c_int32_t), intent(in) :: unit, kind
     integer(c_int64_t), intent(in) :: position
@@ -1720,11 +1721,12 @@ contains
     end do
     status = 1
     if (ios == 0 .and. at == position) status = 0
+    if (ios > 0) status = 2
   end subroutine seek_sequential
 
   ! Reads count characters of a formatted sequential unit with non-advancing
-  ! reads, in which a record's end counts as one byte. Status 0, or 1 where
-  ! the file ends first.
+  ! reads, in which a record's end counts as one byte. Status 0, 1 where
+  ! the file ends first, 2 where a read fails.
   subroutine skip_characters(unit, count, status)
     integer(c_int32_t), intent(in) :: unit
     integer(c_int64_t), intent(in) :: count
@@ -1742,6 +1744,8 @@ contains
         left = left - got - 1
       else if (ios == 0) then
         left = left - n
+      else if (ios > 0) then
+        status = 2
       else
         status = 1
       end if

@@ -155,37 +155,37 @@ class ModuleUnits final : public RuntimeBackend {
   const char* unreachable(int unit) override { return ask(unit).opened ? kUnreachable : nullptr; }
 
   int getc(int unit, char* byte) override {
-    std::int32_t kind = kind_of(unit);
-    if (kind < 0 || !bytes_by_statement(kind) || (kind & kUnitReads) == 0 || behind(unit)) return kNotDirect;
+    std::int32_t kind = kind_serving(unit, [](int k) { return bytes_by_statement(k) && (k & kUnitReads) != 0; });
+    if (kind < 0 || behind(unit)) return kNotDirect;
     std::int32_t u = unit, status = 1;
     p_.getc(&u, &kind, byte, &status);
     return outcome(unit, status);
   }
 
   int putc(int unit, char byte) override {
-    std::int32_t kind = kind_of(unit);
-    if (kind < 0 || !bytes_by_statement(kind) || (kind & kUnitWrites) == 0 || behind(unit)) return kNotDirect;
+    std::int32_t kind = kind_serving(unit, [](int k) { return bytes_by_statement(k) && (k & kUnitWrites) != 0; });
+    if (kind < 0 || behind(unit)) return kNotDirect;
     std::int32_t u = unit, status = 1;
     p_.putc(&u, &kind, &byte, &status);
     return outcome(unit, status);
   }
 
   std::int64_t tell(int unit) override {
-    int kind = kind_of(unit);
-    if (kind < 0 || !positions_by_statement(kind) || behind(unit)) return kNotDirect;
+    if (kind_serving(unit, positions_by_statement) < 0 || behind(unit)) return kNotDirect;
     std::int64_t pos = host_tell(unit);
     return pos >= 0 ? pos : kNotDirect;
   }
 
   int seek(int unit, std::int64_t position) override {
-    std::int32_t kind = kind_of(unit);
-    if (kind < 0 || !positions_by_statement(kind) || behind(unit)) return kNotDirect;
-    std::int32_t u = unit, status = 2;
-    p_.seek(&u, &kind, &position, &status);
-    if (status == 0) return 0;
-    if (status == 1) return kSeekRefused;
-    kinds_.forget(unit);
-    return kNotDirect;
+    std::int32_t kind = kind_serving(unit, positions_by_statement);
+    if (kind < 0 || behind(unit)) return kNotDirect;
+    int r = seek_as(unit, kind, position);
+    if (r != kSeekRefused) return r;
+    // Refused for the kind kept: asked again, in case the unit was closed
+    // and opened again as another kind.
+    Answer a = ask(unit);
+    if (!a.opened) return kNotDirect;
+    return a.kind == kind ? kSeekRefused : seek_as(unit, a.kind, position);
   }
 
   int flushed_descriptor(int unit) override {
@@ -228,6 +228,28 @@ class ModuleUnits final : public RuntimeBackend {
     if (kind >= 0) return kind;
     Answer a = ask(unit);
     return a.opened ? a.kind : -1;
+  }
+
+  // The unit's kind where a statement of it serves (as kept, else asked
+  // again: the unit may have been closed and opened again as another kind);
+  // -1 otherwise.
+  std::int32_t kind_serving(int unit, bool (*serves)(int kind)) {
+    int kind = kinds_.find(unit);
+    if (kind >= 0 && serves(kind)) return kind;
+    Answer a = ask(unit);
+    return a.opened && serves(a.kind) ? a.kind : -1;
+  }
+
+  // A seek by a statement for the kind: 0, kSeekRefused, or kNotDirect
+  // (the unit forgotten, so that the long way asks again).
+  int seek_as(int unit, std::int32_t kind, std::int64_t position) {
+    if (!positions_by_statement(kind)) return kNotDirect;
+    std::int32_t u = unit, status = 2;
+    p_.seek(&u, &kind, &position, &status);
+    if (status == 0) return 0;
+    if (status == 1) return kSeekRefused;
+    kinds_.forget(unit);
+    return kNotDirect;
   }
 
   // What a statement's status means for the short ways: where the
