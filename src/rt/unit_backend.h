@@ -7,12 +7,16 @@
 // which is found once for the process.
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/errors.h"
 #include "rt/rt.h"
@@ -67,11 +71,28 @@ class Backend {
 // The owners. Each is made on first use and lives as long as the process.
 // C streams the host program connected (connect_unit).
 Backend& connected_streams();
-// Whether a stream is connected to the unit number (lock-free).
-bool stream_connected(int unit);
-// Whether any stream is connected at all (lock-free; true for a moment
-// longer than it needs to be is harmless).
-bool any_stream_connected();
+
+// The streams connected now, unit numbers in order, published whole on each
+// change (see units_streams.cpp) and read without a lock; null before the
+// first connection.
+using ConnectedList = std::vector<std::pair<int, std::FILE*>>;
+extern std::atomic<const ConnectedList*> connected_list;
+
+// The stream connected to the unit number, or null.
+inline std::FILE* connected_stream(int unit) {
+  const ConnectedList* list = connected_list.load(std::memory_order_acquire);
+  if (list == nullptr) return nullptr;
+  auto it = std::lower_bound(list->begin(), list->end(), unit,
+                             [](const std::pair<int, std::FILE*>& e, int u) { return e.first < u; });
+  return it != list->end() && it->first == unit ? it->second : nullptr;
+}
+
+// The short ways on a connected stream: the stream's own calls, through its
+// buffer (see Backend).
+int stream_getc(std::FILE* stream, char* byte);
+int stream_putc(std::FILE* stream, char byte);
+std::int64_t stream_tell(std::FILE* stream);
+int stream_seek(std::FILE* stream, std::int64_t position);
 // gfortran's units, where its run-time is in the process (looked for once);
 // null elsewhere.
 Backend* gfortran_units();

@@ -34,7 +34,7 @@ Backend* runtime() {
 
 // The owner of a unit number, or null where nothing can own it.
 Backend* owner(int unit) {
-  if (units::any_stream_connected() && units::stream_connected(unit)) return &units::connected_streams();
+  if (units::connected_stream(unit)) return &units::connected_streams();
   return runtime();
 }
 
@@ -79,33 +79,38 @@ int take_write_error(int unit) {
 }
 
 void flush_all_units() {
-  if (units::any_stream_connected()) units::connected_streams().flush_all();
+  units::connected_streams().flush_all();
   if (Backend* b = units::gfortran_units()) b->flush_all();
 }
 
 void flush_every_unit() {
-  if (units::any_stream_connected()) units::connected_streams().flush_all();
+  units::connected_streams().flush_all();
   if (Backend* b = runtime()) b->flush_all();
 }
 
+// The short ways go straight to a connected stream's own calls.
 int direct_getc(int unit, char* byte) {
-  Backend* b = owner(unit);
+  if (std::FILE* stream = units::connected_stream(unit)) return units::stream_getc(stream, byte);
+  Backend* b = runtime();
   return b ? b->getc(unit, byte) : kNotDirect;
 }
 
 int direct_putc(int unit, char byte) {
-  Backend* b = owner(unit);
+  if (std::FILE* stream = units::connected_stream(unit)) return units::stream_putc(stream, byte);
+  Backend* b = runtime();
   return b ? b->putc(unit, byte) : kNotDirect;
 }
 
 std::int64_t direct_tell(int unit) {
-  Backend* b = owner(unit);
+  if (std::FILE* stream = units::connected_stream(unit)) return units::stream_tell(stream);
+  Backend* b = runtime();
   return b ? b->tell(unit) : kNotDirect;
 }
 
 int direct_seek(int unit, std::int64_t position) {
   if (position < 0) return kNotDirect;
-  Backend* b = owner(unit);
+  if (std::FILE* stream = units::connected_stream(unit)) return units::stream_seek(stream, position);
+  Backend* b = runtime();
   return b ? b->seek(unit, position) : kNotDirect;
 }
 

@@ -7,7 +7,8 @@
 //
 // The connections are published as an immutable list that any thread reads
 // without a lock; connecting or disconnecting publishes a new one and keeps
-// the old one, which a reader may still hold, until the process ends.
+// the old one, which a reader may still hold, until the process ends (a
+// list per connection or disconnection: programs make few).
 #include <algorithm>
 #include <atomic>
 #include <map>
@@ -37,19 +38,8 @@ struct Connection {
   int write_error = 0;
 };
 
-// The published list: unit numbers in order, with their streams.
-using View = std::vector<std::pair<int, std::FILE*>>;
-
 class ConnectedStreams final : public Backend {
  public:
-  std::FILE* published_stream(int unit) const {
-    const View* view = view_.load(std::memory_order_acquire);
-    if (view == nullptr) return nullptr;
-    auto it = std::lower_bound(view->begin(), view->end(), std::make_pair(unit, static_cast<std::FILE*>(nullptr)));
-    return it != view->end() && it->first == unit ? it->second : nullptr;
-  }
-  bool any() const { return count_.load(std::memory_order_acquire) != 0; }
-
   int connect(int unit, std::FILE* stream, const char* name) {
     std::lock_guard<std::mutex> lock(mutex_);
     Connection c;
@@ -119,36 +109,21 @@ class ConnectedStreams final : public Backend {
 
   const char* unreachable(int) override { return nullptr; }
 
-  // The short ways: the stream's own calls, through its buffer. A failure
-  // takes the long way, which reports it.
   int getc(int unit, char* byte) override {
-    std::FILE* stream = published_stream(unit);
-    if (stream == nullptr) return kNotDirect;
-    int c = std::getc(stream);
-    if (c != EOF) {
-      *byte = static_cast<char>(c);
-      return 0;
-    }
-    return std::ferror(stream) ? kNotDirect : kEndOfFile;
+    std::FILE* stream = connected_stream(unit);
+    return stream ? stream_getc(stream, byte) : kNotDirect;
   }
-
   int putc(int unit, char byte) override {
-    std::FILE* stream = published_stream(unit);
-    if (stream == nullptr) return kNotDirect;
-    return std::putc(static_cast<unsigned char>(byte), stream) == EOF ? kNotDirect : 0;
+    std::FILE* stream = connected_stream(unit);
+    return stream ? stream_putc(stream, byte) : kNotDirect;
   }
-
   std::int64_t tell(int unit) override {
-    std::FILE* stream = published_stream(unit);
-    if (stream == nullptr) return kNotDirect;
-    std::int64_t pos = unit_files::stream_position(stream);
-    return pos >= 0 ? pos : kNotDirect;
+    std::FILE* stream = connected_stream(unit);
+    return stream ? stream_tell(stream) : kNotDirect;
   }
-
   int seek(int unit, std::int64_t position) override {
-    std::FILE* stream = published_stream(unit);
-    if (stream == nullptr) return kNotDirect;
-    return unit_files::set_stream_position(stream, position) ? 0 : kNotDirect;
+    std::FILE* stream = connected_stream(unit);
+    return stream ? stream_seek(stream, position) : kNotDirect;
   }
 
   // FSTAT takes the long way, which writes out the stream's buffer.
@@ -173,19 +148,16 @@ class ConnectedStreams final : public Backend {
 
   // Publishes the connections as they are now; the caller holds mutex_.
   void publish() {
-    auto view = std::make_unique<View>();
-    for (const auto& [unit, c] : connections_) view->emplace_back(unit, c.stream);
-    view_.store(view.get(), std::memory_order_release);
-    count_.store(static_cast<int>(connections_.size()), std::memory_order_release);
-    views_.push_back(std::move(view));
+    auto list = std::make_unique<ConnectedList>();
+    for (const auto& [unit, c] : connections_) list->emplace_back(unit, c.stream);
+    connected_list.store(list.get(), std::memory_order_release);
+    lists_.push_back(std::move(list));
   }
 
   std::mutex mutex_;
   std::map<int, Connection> connections_;
-  std::atomic<const View*> view_{nullptr};
-  std::atomic<int> count_{0};
   // Every list published, still there for readers that hold one.
-  std::vector<std::unique_ptr<View>> views_;
+  std::vector<std::unique_ptr<ConnectedList>> lists_;
 };
 
 ConnectedStreams& streams() {
@@ -195,9 +167,32 @@ ConnectedStreams& streams() {
 
 }  // namespace
 
+std::atomic<const ConnectedList*> connected_list{nullptr};
+
 Backend& connected_streams() { return streams(); }
-bool stream_connected(int unit) { return streams().published_stream(unit) != nullptr; }
-bool any_stream_connected() { return streams().any(); }
+
+// A failure takes the long way, which reports it.
+int stream_getc(std::FILE* stream, char* byte) {
+  int c = std::getc(stream);
+  if (c != EOF) {
+    *byte = static_cast<char>(c);
+    return 0;
+  }
+  return std::ferror(stream) ? kNotDirect : kEndOfFile;
+}
+
+int stream_putc(std::FILE* stream, char byte) {
+  return std::putc(static_cast<unsigned char>(byte), stream) == EOF ? kNotDirect : 0;
+}
+
+std::int64_t stream_tell(std::FILE* stream) {
+  std::int64_t pos = unit_files::stream_position(stream);
+  return pos >= 0 ? pos : kNotDirect;
+}
+
+int stream_seek(std::FILE* stream, std::int64_t position) {
+  return unit_files::set_stream_position(stream, position) ? 0 : kNotDirect;
+}
 
 }  // namespace rt::units
 
