@@ -47,7 +47,7 @@ set(DRAVPORT_UNIT_TESTS_LINUX_ONLY
   test_units_tty_posix    # terminal names of units on a pseudo-terminal
   test_units_posix        # units on a pseudo-terminal (Wine gives a test no console)
   test_units_status_posix # file owners with user and group numbers beyond 16 bits (chown)
-  test_files_platform_posix  # the Linux file layer: drive letters mapped to directories, renaming without replacing
+  test_files_platform_posix  # the Linux file layer: drive letters mapped to directories, renaming without replacing, the C run-time search table
   test_files_dirs_posix   # drive letters mapped to directories (DRAVPORT_DRIVE_<X>); a current directory beyond 259 characters
   test_files_rename_posix # the read-only attribute as the mode's write bits
   test_files_search_posix # searches read whole at once; the colon as a search-path separator

@@ -124,6 +124,60 @@ std::int32_t on_trimmed_name(const char* dir, charlen len, bool (*call)(const ch
 
 bool create_directory(const char* name) { return plat::CreateDirectoryA(name, nullptr); }
 
+// The current directory when a call began, to which it returns unless the
+// call forgets it: on every way out, a failure reported or running out of
+// memory (an exception on its way to the entry point's guard). Returning
+// keeps the failure's last error. When the directory cannot be read (Linux
+// lets a program stay in a directory that was removed) there is no way
+// back, and none is needed unless a later step fails.
+class DirectoryToReturnTo {
+ public:
+  DirectoryToReturnTo() {
+    std::uint32_t need = plat::GetCurrentDirectoryA(0, nullptr);
+    if (need == 0) return;
+    dir_ = files::allocate(need);
+    if (dir_ == nullptr) {
+      plat::set_errno(plat::kENOMEM);
+      no_memory_ = true;
+      return;
+    }
+    std::uint32_t got = plat::GetCurrentDirectoryA(need, dir_.get());
+    if (got == 0 || got >= need || !names_itself(dir_.get(), got)) dir_.reset();
+  }
+  ~DirectoryToReturnTo() {
+    if (dir_ == nullptr) return;
+    std::uint32_t cause = plat::GetLastError();
+    try {
+      plat::SetCurrentDirectoryA(dir_.get());
+    } catch (...) {
+      // No memory to go back with: the failure is reported all the same.
+    }
+    plat::SetLastError(cause);
+  }
+  DirectoryToReturnTo(const DirectoryToReturnTo&) = delete;
+  DirectoryToReturnTo& operator=(const DirectoryToReturnTo&) = delete;
+
+  // False when there was no memory to keep the directory (errno 12).
+  bool saved() const { return !no_memory_; }
+  // The call completed: stay where it went.
+  void forget() { dir_.reset(); }
+
+ private:
+  // Whether the directory's name, handed back to the system, names it
+  // again: not so for a Linux directory whose name ends in a blank or holds
+  // a backslash, which a name handed in loses or reads as a separator (the
+  // call would go back somewhere else).
+  static bool names_itself(const char* dir, std::uint32_t len) {
+    files::CharBlock full = files::allocate(len + 1);
+    if (full == nullptr) return false;
+    std::uint32_t n = plat::GetFullPathNameA(dir, len + 1, full.get(), nullptr);
+    return n == len && std::memcmp(full.get(), dir, len) == 0;
+  }
+
+  files::CharBlock dir_;
+  bool no_memory_ = false;
+};
+
 }  // namespace
 
 namespace unguarded {
@@ -208,27 +262,37 @@ std::int32_t CHANGEDIRQQ(const char* dir, charlen len) {
   files::CharBlock name = files::trim_to_cstring(dir, len);
   if (name == nullptr) return 0;
   plat::set_errno(0);
-  std::int32_t result = 0;
-  char current[plat::kMaxPath];
+  // All or nothing: the steps after the change (reading the new directory
+  // back, remembering it for its drive) can fail, on Linux because it takes
+  // a directory longer than the 260-byte buffer (Windows refuses to make one
+  // current), or for want of memory; the call then goes back where it began
+  // before it reports the failure.
+  DirectoryToReturnTo way_back;
+  if (!way_back.saved()) return 0;
   if (!plat::SetCurrentDirectoryA(name.get())) {
+    way_back.forget();  // still there
     plat::set_errno_from_last_error();
-  } else if (std::uint32_t n = plat::GetCurrentDirectoryA(sizeof current, current);
-             n == 0 || n >= sizeof current) {
+    return 0;
+  }
+  char current[plat::kMaxPath];
+  bool done = false;
+  if (std::uint32_t n = plat::GetCurrentDirectoryA(sizeof current, current); n == 0 || n >= sizeof current) {
     // Changed, but the new directory does not fit the buffer.
     if (n != 0) plat::SetLastError(plat::kErrorFilenameExcedRange);
-    plat::set_errno_from_last_error();
   } else if (is_sep(current[0]) && current[1] == current[0]) {
-    result = 1;  // a network name: no drive to remember it for
+    done = true;  // a network name: no drive to remember it for
   } else if (char letter = drive_letter_of(current); letter == 0) {
-    result = 1;  // outside every drive
+    done = true;  // outside every drive
   } else {
     char variable[] = {'=', letter, ':', '\0'};
-    if (plat::SetEnvironmentVariableA(variable, current))
-      result = 1;
-    else
-      plat::set_errno_from_last_error();
+    done = plat::SetEnvironmentVariableA(variable, current);
   }
-  return result;
+  if (done) {
+    way_back.forget();
+    return 1;
+  }
+  plat::set_errno_from_last_error();
+  return 0;
 }
 }  // namespace unguarded
 

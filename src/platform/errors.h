@@ -85,6 +85,20 @@ inline constexpr std::uint32_t kErrorNoSuchPrivilege = 1313;
 inline constexpr std::uint32_t kErrorPrivilegeNotHeld = 1314;
 inline constexpr std::uint32_t kErrorNoneMapped = 1332;
 
+// Win32 error codes the Linux layer gives for failures of the host
+// (platform/posix/error_map.cpp): the codes Windows reports for the same
+// conditions.
+inline constexpr std::uint32_t kErrorBadUnit = 20;
+inline constexpr std::uint32_t kErrorGenFailure = 31;
+inline constexpr std::uint32_t kErrorNotSupported = 50;
+inline constexpr std::uint32_t kErrorDevNotExist = 55;
+inline constexpr std::uint32_t kErrorCallNotImplemented = 120;
+inline constexpr std::uint32_t kErrorFileTooLarge = 223;
+inline constexpr std::uint32_t kErrorOperationAborted = 995;
+inline constexpr std::uint32_t kErrorNoaccess = 998;
+inline constexpr std::uint32_t kErrorPossibleDeadlock = 1131;
+inline constexpr std::uint32_t kErrorTooManyLinks = 1142;
+
 // Other Win32 error codes, which the error map (platform/error_map.h) turns
 // into errno values as the C run-time does.
 inline constexpr std::uint32_t kErrorInvalidFunction = 1;

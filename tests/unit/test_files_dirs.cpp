@@ -171,22 +171,26 @@ TEST(Getdrivedirqq, CurrentDirectoryOfADrive) {
   }
 }
 
-// A directory longer than the 260-byte buffers: Linux makes it current but
-// it cannot be read back whole (test_files_dirs_posix); Windows does not
-// make it current at all (and may not make it). Either way CHANGEDIRQQ
-// fails and remembers nothing.
-TEST(PathBuffers, ADirectoryLongerThan259IsNotRemembered) {
+// A directory longer than the 260-byte buffers, named whole or relative to
+// the current directory: Linux could make it current but could not read it
+// back whole, Windows does not make it current at all (and may not make
+// it). Either way CHANGEDIRQQ fails, leaves the current directory where it
+// was, and remembers nothing.
+TEST(PathBuffers, ADirectoryLongerThan259IsNotMadeCurrent) {
   TempTree t;
   CleanDrives drives;
-  std::string deep = t.root();
-  while (deep.size() < 300) deep = (std::filesystem::path(deep) / "directory_name_of_some_length").string();
+  std::string relative = "directory_name_of_some_length";
+  while (relative.size() <= 280) relative = (std::filesystem::path(relative) / "directory_name_of_some_length").string();
   std::error_code ec;
-  std::filesystem::create_directories(deep, ec);
+  std::filesystem::create_directories(t.path(relative), ec);
   InDirectory in(t.root());
-  plat::set_errno(0);
-  EXPECT_FALSE(changedir(deep));
-  EXPECT_EQ(plat::get_errno(), 2);
-  EXPECT_EQ(remembered(drive_of(t.root())), "<unset>");
+  for (const std::string& name : {t.path(relative), relative}) {
+    plat::set_errno(0);
+    EXPECT_FALSE(changedir(name)) << name;
+    EXPECT_EQ(plat::get_errno(), 2) << name;
+    EXPECT_EQ(current_directory(), t.root()) << name;
+    EXPECT_EQ(remembered(drive_of(t.root())), "<unset>") << name;
+  }
 }
 
 TEST(Getdrivesizeqq, SizesOfDrives) {

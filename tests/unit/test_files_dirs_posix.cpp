@@ -92,16 +92,59 @@ TEST(PathBuffers, DirectoriesLongerThan259AreRefusedNotCut) {
   std::string deep = t.root();
   while (deep.size() < 300) deep += "/directory_name_of_some_length";
   std::filesystem::create_directories(deep);
+  // A short name that leads there: only the directory made current shows
+  // its length. CHANGEDIRQQ cannot read it back whole, so it goes back and
+  // fails, remembering nothing; as it does for a name of its own length.
+  std::filesystem::create_directory_symlink(deep, t.path("short"));
   InDirectory in(t.root());
-  // CHANGEDIRQQ changes the directory but cannot read it back whole: false,
-  // and no remembered directory for the drive.
-  EXPECT_FALSE(changedir(deep));
-  EXPECT_EQ(plat::get_errno(), 2);
-  EXPECT_EQ(current_directory(), deep);
-  EXPECT_EQ(remembered('C'), "<unset>");
+  for (const std::string& name : {deep, std::string("short"), t.path("short")}) {
+    plat::set_errno(0);
+    plat::SetLastError(0);
+    EXPECT_FALSE(changedir(name)) << name;
+    EXPECT_EQ(plat::get_errno(), 2) << name;
+    EXPECT_EQ(plat::GetLastError(), plat::kErrorFilenameExcedRange) << name;
+    EXPECT_EQ(current_directory(), t.root()) << name;
+    EXPECT_EQ(remembered('C'), "<unset>") << name;
+  }
+  // Made current by other means, the directory is not cut either.
+  InDirectory there(deep);
   std::string out(400, ' ');  // long enough for the text, but not for the 260-byte buffer
   std::int32_t r = GETDRIVEDIRQQ(out.data(), out.size());
   EXPECT_GT(r, 260);
   EXPECT_EQ(out, std::string(400, ' '));
   EXPECT_EQ(plat::get_errno(), 34);
+}
+
+// Every failure of CHANGEDIRQQ leaves the current directory where it was,
+// whether the change itself failed or a step after it.
+TEST(Changedirqq, AFailureChangesNothing) {
+  TempTree t;
+  CleanDrives drives;
+  t.file("plain.txt", "x");
+  t.dir("here");
+  std::filesystem::create_directory_symlink(t.path("nowhere"), t.path("dangling"));
+  std::filesystem::create_directory_symlink(t.path("loop_b"), t.path("loop_a"));
+  std::filesystem::create_directory_symlink(t.path("loop_a"), t.path("loop_b"));
+  drives.map('E', t.path("missing"));  // mapped to nothing: no such drive
+  InDirectory in(t.path("here"));
+  struct Case {
+    std::string name;
+    int err;
+  };
+  const Case cases[] = {
+      {"../missing", 2},              // no such directory
+      {"../missing/below", 2},        // nor its folder
+      {"../plain.txt", 22},           // a file (ERROR_DIRECTORY, which the C run-time calls EINVAL)
+      {"../dangling", 2},             // a link to nothing
+      {"../loop_a", 2},               // links in a loop
+      {"e:\\", 2},                  // a drive that is not there
+      {std::string(5000, 'x'), 2},    // longer than the system takes (ERROR_FILENAME_EXCED_RANGE)
+  };
+  for (const Case& c : cases) {
+    plat::set_errno(0);
+    EXPECT_FALSE(changedir(c.name)) << c.name.substr(0, 40);
+    EXPECT_EQ(plat::get_errno(), c.err) << c.name.substr(0, 40);
+    EXPECT_EQ(current_directory(), t.path("here")) << c.name.substr(0, 40);
+    EXPECT_EQ(remembered('C'), "<unset>") << c.name.substr(0, 40);
+  }
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/fileio.h"
@@ -164,6 +167,112 @@ TEST(PlatformSearch, FindFileAndItsEndAndTimes) {
   EXPECT_EQ(plat::_findclose(crt), -1);  // closed already
   EXPECT_EQ(plat::_findfirst("*.none", &f), -1);
   EXPECT_EQ(plat::get_errno(), 2);
+}
+
+namespace {
+
+// Runs the tasks on threads of their own, released at once, and waits for
+// them all.
+void run_together(const std::vector<std::function<void()>>& tasks) {
+  std::atomic<bool> go{false};
+  std::vector<std::thread> threads;
+  for (const auto& task : tasks)
+    threads.emplace_back([&go, &task] {
+      while (!go.load()) std::this_thread::yield();
+      task();
+    });
+  go = true;
+  for (std::thread& th : threads) th.join();
+}
+
+// Files stem0.ext to stem<n-1>.ext in the tree; the pattern that finds them.
+std::string files_to_find(const TempTree& t, const std::string& stem, const std::string& ext, int n) {
+  for (int i = 0; i < n; ++i) t.file(stem + std::to_string(i) + ext, "x");
+  return t.path(stem + "*" + ext);
+}
+
+// A new C run-time search, its first entry taken (-1 when none).
+std::intptr_t first_found(const std::string& pattern) {
+  plat::_finddata_t first;
+  return plat::_findfirst(pattern.c_str(), &first);
+}
+
+}  // namespace
+
+// A C run-time search that one thread steps through while another closes
+// its handle (a caller's mistake): the close waits for the step in progress
+// or comes first, and the stepping thread then gets EINVAL, never an entry
+// read from a freed list. Run many times over, so that closes fall before,
+// during and after steps; under the sanitizers a list freed under its user
+// shows as an error.
+TEST(PlatformSearch, ACloseOnAnotherThreadNeverFreesASearchInUse) {
+  TempTree t;
+  constexpr int kFiles = 40;
+  const std::string pattern = files_to_find(t, "f", ".txt", kFiles);
+  for (int round = 0; round < 200; ++round) {
+    const std::intptr_t h = first_found(pattern);
+    ASSERT_GE(h, 1);
+    int steps = 0, last_errno = 0, closed = 1;
+    bool names_whole = true;
+    run_together({[&] {
+                    plat::_finddata_t f;
+                    while (plat::_findnext(h, &f) == 0) {
+                      ++steps;
+                      std::string name = f.name;
+                      names_whole = names_whole && name.size() > 5 && name[0] == 'f' &&
+                                    name.substr(name.size() - 4) == ".txt";
+                    }
+                    last_errno = plat::get_errno();
+                  },
+                  [&] { closed = plat::_findclose(h); }});
+    EXPECT_EQ(closed, 0) << round;
+    EXPECT_TRUE(names_whole) << round;
+    EXPECT_LT(steps, kFiles) << round;  // the first entry came with _findfirst
+    // The end of the list (ENOENT) when it was reached before the close, the
+    // closed handle (EINVAL) otherwise.
+    if (steps == kFiles - 1)
+      EXPECT_TRUE(last_errno == plat::kENOENT || last_errno == plat::kEINVAL) << last_errno;
+    else
+      EXPECT_EQ(last_errno, plat::kEINVAL) << round;
+    plat::_finddata_t f;
+    EXPECT_EQ(plat::_findnext(h, &f), -1);
+    EXPECT_EQ(plat::get_errno(), plat::kEINVAL);
+    EXPECT_EQ(plat::_findclose(h), -1);
+  }
+}
+
+// Two closes of one handle at once: one closes it, the other is told the
+// handle is not open. Searches on other handles, stepped by their own
+// threads at the same time, each see their whole list.
+TEST(PlatformSearch, OneOfTwoClosesWinsAndOtherSearchesGoOn) {
+  TempTree t;
+  constexpr int kFiles = 25;
+  const std::string pattern = files_to_find(t, "g", ".dat", kFiles);
+  constexpr int kOthers = 3;
+  for (int round = 0; round < 100; ++round) {
+    const std::intptr_t shared = first_found(pattern);
+    std::intptr_t others[kOthers];
+    for (std::intptr_t& o : others) o = first_found(pattern);
+    ASSERT_GE(shared, 1);
+    for (std::intptr_t o : others) ASSERT_GE(o, 1);
+    int results[2] = {1, 1};
+    int counts[kOthers] = {};
+    std::vector<std::function<void()>> tasks;
+    for (int k = 0; k < 2; ++k) tasks.push_back([&, k] { results[k] = plat::_findclose(shared); });
+    for (int k = 0; k < kOthers; ++k)
+      tasks.push_back([&, k] {
+        plat::_finddata_t mine;
+        int n = 1;  // the first entry came with _findfirst
+        while (plat::_findnext(others[k], &mine) == 0) ++n;
+        counts[k] = n;
+      });
+    run_together(tasks);
+    EXPECT_EQ(results[0] + results[1], -1) << round;  // one 0, one -1
+    for (int k = 0; k < kOthers; ++k) {
+      EXPECT_EQ(counts[k], kFiles) << round;
+      EXPECT_EQ(plat::_findclose(others[k]), 0);
+    }
+  }
 }
 
 TEST(PlatformRename, NeverReplacesAndMovesDirectories) {

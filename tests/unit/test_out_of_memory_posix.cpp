@@ -107,6 +107,21 @@ const OomCase kCases[] = {
      },
      [](Call& c) { return MAKEDIRQQ(c.a.data(), c.a.size()); },
      [](const TempTree&, Call& c, std::int32_t r) { return r == 1 && fs::is_directory(c.a); }},
+    // Done, it is in the directory (and goes back, so that every run starts
+    // where the first began); not done, it must still be where it began,
+    // which the test checks after every run.
+    {"CHANGEDIRQQ",
+     [](const TempTree& t, Call& c) {
+       c.a = t.dir("a_directory_to_go_to");
+       c.b = fs::current_path().string();
+     },
+     [](Call& c) { return CHANGEDIRQQ(c.a.data(), c.a.size()); },
+     [](const TempTree&, Call& c, std::int32_t r) {
+       if (r != 1 || fs::current_path() != fs::path(c.a)) return false;
+       fs::current_path(c.b);
+       plat::SetEnvironmentVariableA("=C:", nullptr);
+       return true;
+     }},
     {"RENAMEFILEQQ",
      [](const TempTree& t, Call& c) {
        c.a = t.file("original_with_a_long_name.txt", "x");

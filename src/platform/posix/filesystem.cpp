@@ -444,17 +444,32 @@ void fill(const Entry& e, _finddata_t* d) {
   copy_name(e.name, d->name, sizeof d->name);
 }
 
-// The C run-time's searches, by handle (handle - 1 is the index).
+// A C run-time search in the handle table. A step holds step for its
+// whole length, so that two steps on one handle (a caller's mistake) take
+// turns rather than both move the list, and a close waits for the step in
+// progress before it frees the list: a search in use is never freed under
+// its user. Each step and the table hold a reference, so that a step that
+// found the search just before a close still has it when it asks whether
+// it was closed.
+struct CrtSearch {
+  std::mutex step;
+  std::unique_ptr<Search> search;  // guarded by step; null once closed
+};
+
+// The C run-time's searches, by handle (handle - 1 is the index). The lock
+// guards the table only: a step on one search does not hold up another's.
 std::mutex searches_lock;
-std::vector<std::unique_ptr<Search>>& searches() {
-  static std::vector<std::unique_ptr<Search>> table;
+std::vector<std::shared_ptr<CrtSearch>>& searches() {
+  static std::vector<std::shared_ptr<CrtSearch>> table;
   return table;
 }
 
-Search* find_search(std::intptr_t handle) {
+// The search of a handle; null for one that is not open. Call with the
+// table's lock held.
+std::shared_ptr<CrtSearch>* find_search(std::intptr_t handle) {
   auto& t = searches();
-  if (handle < 1 || static_cast<std::size_t>(handle) > t.size()) return nullptr;
-  return t[handle - 1].get();
+  if (handle < 1 || static_cast<std::size_t>(handle) > t.size() || !t[handle - 1]) return nullptr;
+  return &t[handle - 1];
 }
 
 // The directory the program was started from.
@@ -723,35 +738,47 @@ std::intptr_t _findfirst(const char* pattern, _finddata_t* data) {
     return -1;
   }
   fill(*e, data);
+  auto held = std::make_shared<CrtSearch>();
+  held->search = std::move(s);
   std::lock_guard<std::mutex> g(searches_lock);
   auto& t = searches();
   for (std::size_t i = 0; i < t.size(); ++i) {
     if (!t[i]) {
-      t[i] = std::move(s);
+      t[i] = std::move(held);
       return static_cast<std::intptr_t>(i + 1);
     }
   }
-  t.push_back(std::move(s));
+  t.push_back(std::move(held));
   return static_cast<std::intptr_t>(t.size());
 }
 
 int _findnext(std::intptr_t handle, _finddata_t* data) {
-  Search* s;
+  std::shared_ptr<CrtSearch> s;
   {
     std::lock_guard<std::mutex> g(searches_lock);
-    s = find_search(handle);
+    if (std::shared_ptr<CrtSearch>* found = find_search(handle)) s = *found;
   }
   if (s == nullptr) return set_errno(kEINVAL), -1;
-  const Entry* e = next_entry(*s);
+  std::lock_guard<std::mutex> g(s->step);
+  if (s->search == nullptr) return set_errno(kEINVAL), -1;  // closed since it was found
+  const Entry* e = next_entry(*s->search);
   if (e == nullptr) return set_errno(kENOENT), -1;
   fill(*e, data);
   return 0;
 }
 
 int _findclose(std::intptr_t handle) {
-  std::lock_guard<std::mutex> g(searches_lock);
-  if (find_search(handle) == nullptr) return set_errno(kEINVAL), -1;
-  searches()[handle - 1].reset();
+  std::shared_ptr<CrtSearch> s;
+  {
+    std::lock_guard<std::mutex> g(searches_lock);
+    std::shared_ptr<CrtSearch>* found = find_search(handle);
+    if (found == nullptr) return set_errno(kEINVAL), -1;
+    s = std::move(*found);
+  }
+  // The handle is gone from the table; the list goes once a step that is
+  // reading it has ended.
+  std::lock_guard<std::mutex> g(s->step);
+  s->search.reset();
   return 0;
 }
 

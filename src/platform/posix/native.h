@@ -53,7 +53,9 @@ bool read_environment(const char* name, std::string& value);
 
 // ---- the Linux layer's error map (error_map.cpp) -----------------------------
 
-// The Windows C run-time errno value for a Linux errno value.
+// The Windows C run-time errno value for a Linux errno value: its own
+// number, or the one of the nearest meaning; EIO for a value the map does
+// not list (a failure below the program, not a fault of its arguments).
 int crt_errno_from_native(int native);
 
 // Sets the C run-time errno from the calling thread's Linux errno.
@@ -113,6 +115,7 @@ std::optional<NativePath> full_native(const char* name, std::uint32_t* error);
 // its folder exists and ERROR_PATH_NOT_FOUND when not, and ENOTDIR is
 // ERROR_DIRECTORY for a file used as a folder at the name's end; without a
 // path (a program that cannot be started) both are ERROR_FILE_NOT_FOUND.
+// A value the map does not list is ERROR_GEN_FAILURE.
 std::uint32_t win32_error_from_native(int native, const NativePath* path = nullptr);
 
 // ---- names (filesystem.cpp) ------------------------------------------------
