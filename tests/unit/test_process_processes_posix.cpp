@@ -112,17 +112,17 @@ void make_script(const std::string& path, const std::string& tag, bool executabl
   ::chmod(path.c_str(), executable ? 0755 : 0644);
 }
 
-// A scratch current directory holding the programs "tool", "echo", "if"
-// and "2", a file "data" that may not be run and a folder "folder", with a
-// directory on PATH (before the system's) holding "tool", "data" and
-// "folder" of its own. Runs body there in a child and gives its output.
+// A scratch current directory holding the programs "tool", "echo", "if",
+// "2" and "tö", a file "data" that may not be run and a folder "folder",
+// with a directory on PATH (before the system's) holding "tool", "data"
+// and "folder" of its own. Runs body there in a child and gives its output.
 std::string in_tool_directory(const std::string& dir, const std::function<void()>& body) {
   return run_in_child([&] {
     std::string bin = dir + "/bin", here = dir + "/here";
     ::mkdir(bin.c_str(), 0755);
     ::mkdir(here.c_str(), 0755);
     for (const char* name : {"tool", "data", "folder"}) make_script(bin + "/" + name, "path");
-    for (const char* name : {"tool", "echo", "if", "2"}) make_script(here + "/" + name, "here");
+    for (const char* name : {"tool", "echo", "if", "2", "t\xc3\xb6"}) make_script(here + "/" + name, "here");
     make_script(here + "/data", "here", false);
     ::mkdir((here + "/folder").c_str(), 0755);
     ::setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
@@ -193,6 +193,10 @@ TEST_F(ProcessTest, CommandsRunTheirFirstWordFromTheCurrentDirectory) {
       {"tool() { printf fn; }; tool", "fn"},     // a function defined
       {"tool\\ x", ""},                         // the escaped blank is the name's: none such
       {"./tool x", "here[x]"},
+      {"t\xc3\xb6 x", "here[x]"},              // letters of other scripts
+      // A byte above 127 before "|" might lead a double-byte character: the
+      // shell's search (which finds none such along PATH).
+      {"t\xc3\xb6|cat", ""},
   };
   for (const Case& c : cases) {
     std::string out = in_tool_directory(dir, [&] {

@@ -126,7 +126,7 @@ constexpr const char* kShellWords[] = {
     "popd",    "printf",  "pushd",    "pwd",     "read",     "readarray", "readonly", "return", "select",
     "set",     "shift",   "shopt",    "source",  "suspend",  "test",    "then",     "time",    "times",
     "trap",    "true",    "type",     "typeset", "ulimit",   "umask",   "unalias",  "unset",   "until",
-    "wait",    "while",
+    "wait",    "while",   "coproc",   "compopt",
 };
 
 // Bytes the shell takes literally in a word, whatever surrounds them: a
@@ -161,6 +161,10 @@ std::string from_current_directory(const std::string& command) {
     // A run of digits before "<" or ">" is the redirection's descriptor.
     bool redirection = next == '<' || next == '>';
     if (std::strchr(" \t\n;&|", next) == nullptr && !(redirection && !digits_only)) return command;
+    // In a double-byte character set (GBK, Big5) a byte above 127 may lead
+    // a character whose second byte is "|": a shell that reads the set
+    // would take both into the word.
+    if (next == '|' && static_cast<unsigned char>(command[end - 1]) >= 0x80) return command;
   }
   std::string word = command.substr(start, end - start);
   for (const char* own : kShellWords)
