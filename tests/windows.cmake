@@ -105,7 +105,7 @@ foreach(src IN LISTS UNIT_TESTS)
   endif()
   if(name IN_LIST DRAVPORT_UNIT_TESTS_CONSOLE)
     add_test(NAME unit.${name}
-      COMMAND ${DRAVPORT_SCRIPT} -qec "LANG=C LC_ALL= LC_MESSAGES= ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>" /dev/null)
+      COMMAND ${DRAVPORT_SCRIPT} -qec "LANG=C LC_ALL= LC_CTYPE= LC_MESSAGES= ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>" /dev/null)
     # Each call on Wine's console costs milliseconds (microseconds on
     # Windows), and the multibyte routines ask for its code page each time.
     set_tests_properties(unit.${name} PROPERTIES TIMEOUT 900)

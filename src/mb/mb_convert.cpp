@@ -29,6 +29,18 @@ int compare(const char* s1, const char* s2, const std::int32_t* flags, charlen n
 constexpr std::int32_t kDefaultToUnicode = 1;        // precomposed
 constexpr std::int32_t kDefaultToMultibyte = 0x220;  // composite check, separate characters
 
+// The flags of a conversion with the code page: the caller's, or when it
+// left them out the routine's default. The UTF code pages take none of the
+// default flags (the system refuses them there) and need none: every
+// character has its one form in them, so their default is 0. A program
+// whose console code page is UTF-8 (as on Linux under a UTF-8 locale)
+// converts without naming flags.
+std::uint32_t flags_for(std::uint32_t codepage, const std::int32_t* flags, std::int32_t default_flags) {
+  if (present(flags)) return static_cast<std::uint32_t>(*flags);
+  if (codepage == plat::CP_UTF7 || codepage == plat::CP_UTF8) return 0;
+  return static_cast<std::uint32_t>(default_flags);
+}
+
 // The elements a conversion may use: the whole array when it is one
 // contiguous run, else its first element only.
 int usable_elements(const rt::ArrayShape& d) {
@@ -78,9 +90,9 @@ DRAVPORT_ENTRY std::int32_t MBCONVERTMBTOUNICODE(const char* mbstr, dravport_arr
   int room = usable_elements(d);
   // No room at all is too small an array (the system would only measure).
   if (room == 0) return -static_cast<std::int32_t>(plat::kErrorInsufficientBuffer);
-  std::uint32_t f = static_cast<std::uint32_t>(present(flags) ? *flags : kDefaultToUnicode);
-  int n = plat::MultiByteToWideChar(plat::GetConsoleCP(), f, mbstr, as_int(mbstr_len),
-                                    static_cast<char16_t*>(d.base), room);
+  std::uint32_t codepage = plat::GetConsoleCP();
+  int n = plat::MultiByteToWideChar(codepage, flags_for(codepage, flags, kDefaultToUnicode), mbstr,
+                                    as_int(mbstr_len), static_cast<char16_t*>(d.base), room);
   return n != 0 ? n : negated_last_error();
 }
 
@@ -90,8 +102,9 @@ DRAVPORT_ENTRY std::int32_t MBCONVERTUNICODETOMB(const dravport_array* unistr, c
     return -static_cast<std::int32_t>(plat::kErrorInvalidParameter);
   if (mbstr_len == 0) return -static_cast<std::int32_t>(plat::kErrorInsufficientBuffer);
   const rt::ArrayShape d = rt::shape_of(*unistr);
-  std::uint32_t f = static_cast<std::uint32_t>(present(flags) ? *flags : kDefaultToMultibyte);
-  int n = plat::WideCharToMultiByte(plat::GetConsoleCP(), f, static_cast<const char16_t*>(d.base),
-                                    usable_elements(d), mbstr, as_int(mbstr_len), nullptr, nullptr);
+  std::uint32_t codepage = plat::GetConsoleCP();
+  int n = plat::WideCharToMultiByte(codepage, flags_for(codepage, flags, kDefaultToMultibyte),
+                                    static_cast<const char16_t*>(d.base), usable_elements(d), mbstr,
+                                    as_int(mbstr_len), nullptr, nullptr);
   return n != 0 ? n : negated_last_error();
 }

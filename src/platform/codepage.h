@@ -36,11 +36,13 @@ inline constexpr std::uint32_t CP_SUPPORTED = 2;
 
 // The ANSI and OEM code pages of the process: the defaults of the user's
 // locale (1252 and 850 when it has none; 437 for English (United States)).
+// On Linux, under a locale whose character set is UTF-8 both are 65001,
+// under one whose character set is ISO-8859-1 both are 28591.
 std::uint32_t GetACP();
 std::uint32_t GetOEMCP();
 
-// The console's input and output code pages. They start at the user's
-// locale's OEM code page; the setters refuse a code page that is not valid
+// The console's input and output code pages. They start at the OEM code
+// page (GetOEMCP); the setters refuse a code page that is not valid
 // (last error 87).
 std::uint32_t GetConsoleCP();
 std::uint32_t GetConsoleOutputCP();

@@ -39,12 +39,16 @@ const char* default_command_interpreter();
 // command line is split here by the rules of the Windows C run-time
 // (split_command_line). The command interpreter reads its command line
 // itself: a command line "/c COMMAND" starts application as a POSIX shell
-// with -c and COMMAND, the whole rest of the line, as one argument. When
-// application is null, the command line's first argument is searched along
-// PATH, unless it has a directory or a drive in it. Program names are
-// Windows names, as the file calls take them (drive letters, backslashes). With inherit_handles false the new process gets only standard
-// input, output and error. Returns false with the last error set when
-// nothing could be started.
+// with -c and COMMAND, the whole rest of the line, as one argument; when
+// COMMAND's first word is a plain name of an executable file in the current
+// directory, it is run from there, as Windows' interpreter would (only that
+// word gains a "./"). When application is null, the command line's first
+// argument is looked for in the current directory, then along PATH, unless
+// it has a directory or a drive in it. Program names are Windows names, as
+// the file calls take them (drive letters, backslashes). With
+// inherit_handles false the new process gets only standard input, output
+// and error. Returns false with the last error set when nothing could be
+// started.
 bool CreateProcessA(const char* application, const char* command_line, bool inherit_handles,
                     ProcessInformation* info);
 
@@ -73,8 +77,9 @@ HANDLE OpenProcess(std::uint32_t access, bool inherit, std::uint32_t process_id)
 // handle ends the caller with exit_code.
 bool TerminateProcess(HANDLE handle, std::uint32_t exit_code);
 
-// _spawnlp: runs file (a Windows name), searched along PATH unless it has a
-// directory or a drive in it, with the arguments arg0, ...
+// _spawnlp: runs file (a Windows name), looked for in the current
+// directory, then along PATH, unless it has a directory or a drive in it,
+// with the arguments arg0, ...
 // (a null address ends them). As on Windows the arguments are joined with
 // blanks into one command line, which the program splits again
 // (split_command_line). Mode _P_WAIT only: waits and returns the

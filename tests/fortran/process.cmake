@@ -22,6 +22,12 @@ if(CMAKE_Fortran_COMPILER_ID STREQUAL "GNU")
   dravport_fortran_test(NAME process_order SOURCE ${dir}/process_order.f90 ARGS ${system}
     ENV DRAVPORT_TEST_DIR=${CMAKE_CURRENT_BINARY_DIR} EXPECT_STDOUT ${dir}/process_order.stdout)
 endif()
+# A program named without a directory is run from the current directory
+# before PATH; the test writes Linux shell scripts as its programs.
+if(NOT WIN32)
+  dravport_fortran_test(NAME process_here SOURCE ${dir}/process_here.f90
+    ENV DRAVPORT_TEST_DIR=${CMAKE_CURRENT_BINARY_DIR} EXPECT_STDOUT ${dir}/process_here.stdout)
+endif()
 # SIGNALQQ with the SIG$ constants (INTEGER(4)) and INTEGER(2) numbers.
 dravport_fortran_test(NAME signals SOURCE ${dir}/signals.f90 EXPECT_STDOUT ${dir}/signals.stdout)
 if(CMAKE_Fortran_COMPILER_ID STREQUAL "GNU")

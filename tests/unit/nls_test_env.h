@@ -1,6 +1,7 @@
 // The locale tests run with English (United States) as the user's locale,
-// whatever the machine's, where the environment sets it (on Linux; on
-// Windows it is the system's): include this once in each such test file.
+// and its code pages (1252, 437), whatever the machine's, where the
+// environment sets them (on Linux; on Windows they are the system's):
+// include this once in each such test file.
 // Also the NLS routines' calls as the tests make them.
 #pragma once
 
@@ -17,6 +18,7 @@ namespace nls_test {
 
 inline bool use_english_user_locale() {
   testing_support::unset_env("LC_ALL");
+  testing_support::unset_env("LC_CTYPE");
   testing_support::unset_env("LC_MESSAGES");
   testing_support::set_env("LANG", "C");
   return true;

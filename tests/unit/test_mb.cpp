@@ -313,10 +313,15 @@ TEST_F(ShiftJis, FromUnicode) {
   dravport_array strided = testing_support::int16_array(u, 2, 2);
   EXPECT_EQ(MBCONVERTUNICODETOMB(&strided, out.data(), nullptr, out.size()), 1);
   ASSERT_TRUE(plat::SetConsoleCP(65001));
-  // UTF-8 takes no 0x220, the routine's default flags; Wine's conversion
-  // takes any flags with UTF-8.
-  EXPECT_EQ(MBCONVERTUNICODETOMB(&d, out.data(), nullptr, out.size()), testing_support::under_wine() ? 8 : MB_ERR_INVALID_FLAGS);
-  const std::int32_t none = 0;
+  // With UTF-8 the flags left out are none (the system takes no 0x220
+  // there); the flags named are the caller's. Wine's conversion takes any
+  // flags with UTF-8.
+  EXPECT_EQ(MBCONVERTUNICODETOMB(&d, out.data(), nullptr, out.size()), 8);
+  EXPECT_EQ(out, "A\xe3\x82\xa2\xe4\xba\x9cz");
+  const std::int32_t separate = 0x220, none = 0;
+  EXPECT_EQ(MBCONVERTUNICODETOMB(&d, out.data(), &separate, out.size()),
+            testing_support::under_wine() ? 8 : MB_ERR_INVALID_FLAGS);
+  out.assign(8, '#');
   EXPECT_EQ(MBCONVERTUNICODETOMB(&d, out.data(), &none, out.size()), 8);
   EXPECT_EQ(out, "A\xe3\x82\xa2\xe4\xba\x9cz");
 }

@@ -1,6 +1,8 @@
 // The platform layer's user locale on Linux: from the locale variables of
 // the environment (LC_ALL, LC_MESSAGES, LANG), which Windows does not read;
-// the code pages of the process and the console follow it.
+// the code pages of the process and the console follow it, or the
+// character set of the locale of character types (LC_ALL, LC_CTYPE, LANG)
+// when that is UTF-8 or Latin-1.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -64,17 +66,51 @@ TEST(UserLocale, ComesFromTheLocaleVariablesInOrder) {
 }
 
 TEST(CodePages, ProcessAndConsoleCodePagesFollowTheUserLocale) {
+  // Without a character set in the locale's name, the language's defaults.
   struct Case {
     const char* lang;
     std::uint32_t acp, console;
   };
-  for (const Case& c : {Case{"C", 1252, 437}, Case{"de_DE.UTF-8", 1252, 850}, Case{"ja_JP.UTF-8", 932, 932},
-                        Case{"ru_RU", 1251, 866}, Case{"hi_IN", 1252, 850}}) {
+  for (const Case& c : {Case{"C", 1252, 437}, Case{"de_DE", 1252, 850}, Case{"ja_JP", 932, 932},
+                        Case{"ru_RU", 1251, 866}, Case{"hi_IN", 1252, 850}, Case{"ja_JP.eucJP", 932, 932},
+                        Case{"de_DE.ISO-8859-15@euro", 1252, 850}}) {
     auto r = run_in_child([&] {
       testing_support::set_env("LANG", c.lang);
       std::printf("%u %u %u", GetACP(), GetConsoleCP(), GetConsoleOutputCP());
     });
     EXPECT_EQ(r.out, std::to_string(c.acp) + " " + std::to_string(c.console) + " " + std::to_string(c.console))
         << c.lang;
+  }
+}
+
+TEST(CodePages, AreTheLocalesCharacterSetWhenItIsUtf8OrLatin1) {
+  struct Case {
+    const char *lc_all, *lc_ctype, *lang;
+    std::uint32_t cp;  // every code page of the process: ANSI, OEM, console input and output
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, "C.UTF-8", 65001},
+      {nullptr, nullptr, "en_US.UTF-8", 65001},
+      {nullptr, nullptr, "de_DE.utf8", 65001},
+      {nullptr, nullptr, "ja_JP.UTF-8", 65001},
+      {nullptr, nullptr, "fr_FR.Utf-8@euro", 65001},
+      {nullptr, nullptr, "en_US.ISO-8859-1", 28591},
+      {nullptr, nullptr, "de_DE.iso88591", 28591},
+      {nullptr, nullptr, "fr_FR.ISO_8859-1@euro", 28591},
+      {nullptr, "C.UTF-8", "en_US.ISO-8859-1", 65001},  // LC_CTYPE before LANG
+      {"en_US.ISO-8859-1", "C.UTF-8", "C.UTF-8", 28591},  // LC_ALL before both
+      {"", "", "C.UTF-8", 65001},                          // empty is not set
+      {"C", nullptr, "C.UTF-8", 437},                      // the C locale: today's code pages
+      {nullptr, "POSIX", "en_US.UTF-8", 437},
+  };
+  for (const Case& c : cases) {
+    auto r = run_in_child([&] {
+      ScopedEnv a("LC_ALL", c.lc_all), t("LC_CTYPE", c.lc_ctype), l("LANG", c.lang);
+      std::printf("%u %u %u %u", GetACP(), GetOEMCP(), GetConsoleCP(), GetConsoleOutputCP());
+    });
+    std::string cp = std::to_string(c.cp);
+    std::string acp = c.cp == 437 ? "1252" : cp;  // the C locale's ANSI code page is English's
+    EXPECT_EQ(r.out, acp + " " + cp + " " + cp + " " + cp)
+        << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_ctype ? c.lc_ctype : "-") << " " << c.lang;
   }
 }

@@ -24,13 +24,21 @@ const bool kUserLocale = nls_test::start_in_user_locale();
 }  // namespace
 
 TEST(NlsFromTheEnvironment, StartsWithTheUsersLocale) {
-  auto r = run_in_child([] {
-    testing_support::set_env("LANG", "de_DE.UTF-8");
-    _I_NLS_INITIALIZE();
-    Current c = current();
-    std::printf("%s/%s/%d", c.language.c_str(), c.country.c_str(), c.codepage);
-  });
-  EXPECT_EQ(r.out, "German/Germany/1252");
+  // The code page is the process's: the locale's character set when that
+  // is UTF-8, else the language's default.
+  for (const char* lang : {"de_DE.UTF-8", "de_DE"}) {
+    auto r = run_in_child([&] {
+      testing_support::set_env("LANG", lang);
+      _I_NLS_INITIALIZE();
+      Current c = current();
+      const std::int32_t windows = NLS_CODEPAGE_WINDOWS, console = NLS_CODEPAGE_CONSOLE;
+      std::printf("%s/%s/%d %d %d", c.language.c_str(), c.country.c_str(), c.codepage,
+                  NLSGETENVIRONMENTCODEPAGE(&windows), NLSGETENVIRONMENTCODEPAGE(&console));
+    });
+    EXPECT_EQ(r.out, lang == std::string("de_DE") ? "German/Germany/1252 1252 850"
+                                                  : "German/Germany/65001 65001 65001")
+        << lang;
+  }
 }
 
 TEST(NlsFromTheEnvironment, DatesTakeTheTimeValueAsUniversalTimeButOmittedMeansLocalNowInTheZoneOfTz) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/time.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -92,7 +94,7 @@ TEST(Runqq, QuotedArgumentsReachTheProgramSplit) {
   EXPECT_EQ(r.out, R"([two words][a"b][c\"d]['single'][e\\f]=0)");
 }
 
-TEST(Runqq, SearchesOnlyAlongPath) {
+TEST(Runqq, SearchesAlongPathWhenTheCurrentDirectoryHasNoSuchProgram) {
   auto r = run_in_child([] {
     ::setenv("PATH", "/nonexistent-dir", 1);
     std::printf("%d ", runqq_f("sh", "-c true"));
@@ -100,6 +102,114 @@ TEST(Runqq, SearchesOnlyAlongPath) {
     std::printf("%d", runqq_f("sh", "-c \"exit 4\""));
   });
   EXPECT_EQ(r.out, "-1 4");
+}
+
+namespace {
+
+// An executable script that prints its tag and its arguments.
+void make_script(const std::string& path, const std::string& tag, bool executable = true) {
+  std::ofstream(path) << "#!/bin/sh\nprintf '" << tag << "[%s]' \"$*\"\n";
+  ::chmod(path.c_str(), executable ? 0755 : 0644);
+}
+
+// A scratch current directory holding the programs "tool", "echo", "if",
+// "2" and "tö", a file "data" that may not be run and a folder "folder",
+// with a directory on PATH (before the system's) holding "tool", "data"
+// and "folder" of its own. Runs body there in a child and gives its output.
+std::string in_tool_directory(const std::string& dir, const std::function<void()>& body) {
+  return run_in_child([&] {
+    std::string bin = dir + "/bin", here = dir + "/here";
+    ::mkdir(bin.c_str(), 0755);
+    ::mkdir(here.c_str(), 0755);
+    for (const char* name : {"tool", "data", "folder"}) make_script(bin + "/" + name, "path");
+    for (const char* name : {"tool", "echo", "if", "2", "t\xc3\xb6"}) make_script(here + "/" + name, "here");
+    make_script(here + "/data", "here", false);
+    ::mkdir((here + "/folder").c_str(), 0755);
+    ::setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
+    ::unsetenv("COMSPEC");
+    if (::chdir(here.c_str()) != 0) std::abort();
+    body();
+  }).out;
+}
+
+}  // namespace
+
+TEST_F(ProcessTest, RunqqFindsAProgramInTheCurrentDirectoryBeforePath) {
+  struct Case {
+    const char* file;
+    const char* line;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"tool", "", "here[]=0"},                 // the current directory's, not PATH's
+      {"tool", "a \"b c\"", "here[a b c]=0"},
+      {"tool   ", "x", "here[x]=0"},            // trailing blanks are not the name's
+      {"data", "x", "path[x]=0"},               // a file that may not be run is passed over
+      {"folder", "x", "path[x]=0"},             // and a folder too
+      {"dravport-nothing", "", "-1 2"},
+  };
+  for (const Case& c : cases) {
+    std::string out = in_tool_directory(dir, [&] {
+      int rc = runqq_f(c.file, c.line);
+      std::fflush(stdout);
+      if (rc < 0)
+        std::printf("%d %d", rc, plat::get_errno());
+      else
+        std::printf("=%d", rc);
+    });
+    EXPECT_EQ(out, c.out) << c.file;
+  }
+  // CreateProcessA without an application looks in the same places.
+  std::string out = in_tool_directory(dir, [] {
+    plat::ProcessInformation pi;
+    if (!plat::CreateProcessA(nullptr, "tool \"1 2\"", true, &pi)) return;
+    plat::WaitForSingleObject(pi.process, plat::kInfinite);
+    plat::CloseHandle(pi.process);
+  });
+  EXPECT_EQ(out, "here[1 2]");
+}
+
+TEST_F(ProcessTest, CommandsRunTheirFirstWordFromTheCurrentDirectory) {
+  struct Case {
+    const char* command;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"tool arg", "here[arg]"},
+      {"  \ttool", "here[]"},
+      {"tool;printf ' next'", "here[] next"},
+      {"tool|cat", "here[]"},
+      {"tool&&tool x", "here[]path[x]"},         // the first word only
+      {"tool>/dev/stdout", "here[]"},
+      {"data x", "path[x]"},                     // may not be run: left to the shell
+      {"folder x", "path[x]"},
+      {"'tool' x", "path[x]"},                   // quoted: the shell's own search
+      {"t\"\"ool x", "path[x]"},
+      {"tool$EMPTY x", "path[x]"},               // expanded: likewise
+      {"echo hi", "hi\n"},                       // the shell's built-in command
+      {"if true; then printf yes; fi", "yes"},   // and its reserved word
+      {"2>/dev/null printf two", "two"},         // a redirection's descriptor
+      {"tool=1 printf set", "set"},              // an assignment
+      {"tool() { printf fn; }; tool", "fn"},     // a function defined
+      {"tool\\ x", ""},                         // the escaped blank is the name's: none such
+      {"./tool x", "here[x]"},
+      {"t\xc3\xb6 x", "here[x]"},              // letters of other scripts
+      // A byte above 127 before "|" might lead a double-byte character: the
+      // shell's search (which finds none such along PATH).
+      {"t\xc3\xb6|cat", ""},
+  };
+  for (const Case& c : cases) {
+    std::string out = in_tool_directory(dir, [&] {
+      ::setenv("EMPTY", "", 1);
+      std::string command = c.command;
+      system_f(command);
+      std::fflush(stdout);
+      std::printf("|");
+      std::fflush(stdout);
+      systemqq_f(command);
+    });
+    EXPECT_EQ(out, std::string(c.out) + "|" + c.out) << c.command;
+  }
 }
 
 TEST(Runqq, TheProgramsBufferedOutputComesBeforeTheChilds) {

@@ -18,6 +18,7 @@
 
 #include "platform/errors.h"
 #include "platform/posix/icu_support.h"
+#include "platform/posix/native.h"
 
 namespace plat {
 
@@ -173,11 +174,55 @@ void best_fit_or_default(const void* context, UConverterFromUnicodeArgs* args, c
   ucnv_cbFromUWriteBytes(args, &how->default_char, 1, 0, err);
 }
 
+struct CodesetCodePage {
+  const char* codeset;  // lower case, without dashes and underscores
+  std::uint32_t codepage;
+};
+
+// The character sets of Linux locales that are one of the code pages.
+constexpr CodesetCodePage kCodesets[] = {
+    {"utf8", CP_UTF8},
+    {"iso88591", 28591},
+};
+
+// The code page the environment's locale names for its characters, or 0
+// when it names none of kCodesets. The locale is the first of LC_ALL,
+// LC_CTYPE and LANG that is set and not empty, as the C library chooses
+// the locale of character types; its character set is the part after the
+// ".", up to a "@" ("de_DE.UTF-8@euro"), compared without regard to case,
+// dashes and underscores ("utf8", "ISO_8859-1"). Read from the variables
+// themselves, at each call: the library must not change the process's
+// locale to ask the C library, and the program may have set the variables
+// before its first call.
+std::uint32_t environment_codepage() {
+  std::string name = posix::first_set_environment({"LC_ALL", "LC_CTYPE", "LANG"});
+  std::size_t dot = name.find('.');
+  if (dot == std::string::npos) return 0;
+  std::string codeset;
+  for (std::size_t i = dot + 1; i < name.size() && name[i] != '@'; ++i) {
+    char c = name[i];
+    if (c == '-' || c == '_') continue;
+    codeset += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  for (const CodesetCodePage& c : kCodesets)
+    if (codeset == c.codeset) return c.codepage;
+  return 0;
+}
+
 }  // namespace
 
-std::uint32_t GetACP() { return posix::user_ansi_cp(); }
+// Under a locale whose characters are UTF-8 or Latin-1 the process's code
+// pages are that character set, as Windows' own UTF-8 setting makes every
+// one of them 65001: text the program reads and writes is then converted
+// as the terminal and the files around it have it. Otherwise (the plain C
+// and POSIX locales among them) they are the defaults of the user's locale.
+std::uint32_t GetACP() {
+  if (std::uint32_t cp = environment_codepage()) return cp;
+  return posix::user_ansi_cp();
+}
 
 std::uint32_t GetOEMCP() {
+  if (std::uint32_t cp = environment_codepage()) return cp;
   const posix::LocaleData* d = posix::locale_data(LOCALE_USER_DEFAULT);
   if (d == nullptr || d->oem_cp <= 1) return 850;
   return d->oem_cp;

@@ -26,6 +26,13 @@ bool posix::read_environment(const char* name, std::string& value) {
   return true;
 }
 
+std::string posix::first_set_environment(std::initializer_list<const char*> names) {
+  std::string value;
+  for (const char* name : names)
+    if (read_environment(name, value) && !value.empty()) return value;
+  return {};
+}
+
 namespace {
 
 // Entries whose names POSIX cannot hold, in the order Windows keeps the

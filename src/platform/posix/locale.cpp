@@ -395,11 +395,7 @@ int store_answer(const std::string& text, char* out, int size) {
 
 
 LCID GetUserDefaultLCID() {
-  std::string name;
-  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    if (posix::read_environment(var, name) && !name.empty()) break;
-    name.clear();
-  }
+  std::string name = posix::first_set_environment({"LC_ALL", "LC_MESSAGES", "LANG"});
   if (name.empty()) return kLcidEnglishUS;
   name = name.substr(0, name.find_first_of(".@"));
   if (name.empty() || name == "C" || name == "POSIX") return kLcidEnglishUS;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 #include <atomic>
@@ -50,6 +51,11 @@ ReadMostlyLock& environment_lock();
 // The value of a variable of the POSIX environment, copied under the
 // environment lock; false when it is not set.
 bool read_environment(const char* name, std::string& value);
+
+// The value of the first of the variables that is set and not empty, the
+// way the C library chooses a locale category's variable (LC_ALL, then the
+// category's own, then LANG); empty when none is.
+std::string first_set_environment(std::initializer_list<const char*> names);
 
 // ---- the Linux layer's error map (error_map.cpp) -----------------------------
 

@@ -66,20 +66,38 @@ bool may_start(const std::optional<posix::NativePath>& path, int& native_error) 
   return false;
 }
 
+// The program a name without a directory part names in the current
+// directory, when it is an executable regular file there (native_error as
+// may_start keeps it). Windows looks there before PATH, in _spawnlp, in
+// CreateProcessA and in the command interpreter; this is the one place that
+// does it here, for RUNQQ, CreateProcessA and the commands of SYSTEM and
+// SYSTEMQQ alike.
+std::optional<posix::NativePath> in_current_directory(const char* file, int& native_error) {
+  std::uint32_t error = 0;
+  std::optional<posix::NativePath> found = posix::to_native((std::string("./") + file).c_str(), &error);
+  return may_start(found, native_error) ? found : std::nullopt;
+}
+
+bool has_directory_part(const char* file) {
+  bool drive = ((file[0] >= 'A' && file[0] <= 'Z') || (file[0] >= 'a' && file[0] <= 'z')) && file[1] == ':';
+  return drive || std::strpbrk(file, "/\\") != nullptr;
+}
+
 // Finds file the way the C run-time's spawning calls and CreateProcessA do
-// on this system: a name with a directory or a drive in it is taken as it
-// is, any other name is looked up in the directories of PATH (an empty
-// entry is the current directory). Empty when not found, with the Linux
-// errno ENOENT or EACCES in native_error.
+// on Windows: a name with a directory or a drive in it is taken as it is;
+// any other name is looked for in the current directory, then in the
+// directories of PATH (an empty entry is the current directory too). Empty
+// when not found, with the Linux errno ENOENT, or EACCES when a file of the
+// name was met that may not be run, in native_error.
 std::optional<posix::NativePath> find_program(const char* file, int& native_error) {
   native_error = ENOENT;
   if (file == nullptr || *file == '\0') return std::nullopt;
   std::uint32_t error = 0;
-  bool drive = ((file[0] >= 'A' && file[0] <= 'Z') || (file[0] >= 'a' && file[0] <= 'z')) && file[1] == ':';
-  if (drive || std::strpbrk(file, "/\\") != nullptr) {
+  if (has_directory_part(file)) {
     std::optional<posix::NativePath> found = posix::to_native(file, &error);
     return may_start(found, native_error) ? found : std::nullopt;
   }
+  if (std::optional<posix::NativePath> here = in_current_directory(file, native_error)) return here;
   std::string dirs;
   if (!posix::read_environment("PATH", dirs)) dirs = "/bin:/usr/bin";
   std::size_t start = 0;
@@ -93,6 +111,67 @@ std::optional<posix::NativePath> find_program(const char* file, int& native_erro
     start = end + 1;
   }
   return std::nullopt;
+}
+
+// Words the POSIX shell reads as its own before it looks for a program:
+// its reserved words and built-in commands (those of dash and of bash as
+// /bin/sh). Such a word stays the shell's, as the internal commands of the
+// Windows interpreter come before any program of the current directory.
+constexpr const char* kShellWords[] = {
+    "alias",   "bg",      "bind",     "break",   "builtin",  "caller",  "case",     "cd",      "chdir",
+    "command", "compgen", "complete", "continue", "declare", "dirs",    "disown",   "do",      "done",
+    "echo",    "elif",    "else",     "enable",  "esac",     "eval",    "exec",     "exit",    "export",
+    "false",   "fc",      "fg",       "fi",      "for",      "function", "getopts", "hash",    "help",
+    "history", "if",      "in",       "jobs",    "kill",     "let",     "local",    "logout",  "mapfile",
+    "popd",    "printf",  "pushd",    "pwd",     "read",     "readarray", "readonly", "return", "select",
+    "set",     "shift",   "shopt",    "source",  "suspend",  "test",    "then",     "time",    "times",
+    "trap",    "true",    "type",     "typeset", "ulimit",   "umask",   "unalias",  "unset",   "until",
+    "wait",    "while",   "coproc",   "compopt",
+};
+
+// Bytes the shell takes literally in a word, whatever surrounds them: a
+// word of these alone means itself, with nothing to expand, quote or
+// match. Bytes above 127 are the letters of other scripts.
+bool is_plain_word_byte(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+         c == '-' || c == '+' || c >= 0x80;
+}
+
+// A shell command whose program is found where Windows' interpreter finds
+// it: when the command's first word is a plain word (is_plain_word_byte)
+// with no directory part that names an executable regular file in the
+// current directory, and is not one of the shell's own words, "./" goes
+// before it; the rest of the command is left exactly as it was. A first
+// word that is quoted, expanded, or ends in anything but a blank, a line
+// end or an operator that ends a command (";", "&", "|", "<", ">") is not
+// looked at: the shell alone could tell which program it names, and the
+// command keeps the meaning the caller gave it.
+std::string from_current_directory(const std::string& command) {
+  std::size_t start = command.find_first_not_of(" \t");
+  if (start == std::string::npos) return command;
+  std::size_t end = start;
+  bool digits_only = true;
+  while (end < command.size() && is_plain_word_byte(static_cast<unsigned char>(command[end]))) {
+    digits_only = digits_only && command[end] >= '0' && command[end] <= '9';
+    ++end;
+  }
+  if (end == start) return command;
+  if (end < command.size()) {
+    char next = command[end];
+    // A run of digits before "<" or ">" is the redirection's descriptor.
+    bool redirection = next == '<' || next == '>';
+    if (std::strchr(" \t\n;&|", next) == nullptr && !(redirection && !digits_only)) return command;
+    // In a double-byte character set (GBK, Big5) a byte above 127 may lead
+    // a character whose second byte is "|": a shell that reads the set
+    // would take both into the word.
+    if (next == '|' && static_cast<unsigned char>(command[end - 1]) >= 0x80) return command;
+  }
+  std::string word = command.substr(start, end - start);
+  for (const char* own : kShellWords)
+    if (word == own) return command;
+  int native_error = 0;
+  if (!in_current_directory(word.c_str(), native_error)) return command;
+  return command.substr(0, start) + "./" + command.substr(start);
 }
 
 int pidfd_open(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
@@ -377,7 +456,7 @@ bool CreateProcessA(const char* application, const char* command_line, bool inhe
     native = posix::to_native(application, &error);
     if (!native) return SetLastError(posix::win32_error_from_native(ENOENT)), false;
     program = native->str();
-    interpreter_command = command_line + 3;
+    interpreter_command = from_current_directory(command_line + 3);
     args.argv = {program.data(), const_cast<char*>("-c"), interpreter_command.data(), nullptr};
   } else {
     args = split(command_line);
