@@ -14,6 +14,7 @@ QUICK="${DRAVPORT_BENCH_QUICK:-0}"
 # The plotting tool and the report's interpreter, from Debian's packages.
 source "$ROOT/scripts/packages.sh"
 install_packages "${LIBRARY_PACKAGES[@]}" libbenchmark-dev gnuplot-nox python3
+install_offered_packages flang-19
 
 echo "== building the benchmarks in $BUILD"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE="${DRAVPORT_BUILD_TYPE:-RelWithDebInfo}" -DDRAVPORT_BUILD_BENCH=ON >/dev/null
@@ -44,9 +45,23 @@ mkdir "$WORK/fortran"
 (cd "$WORK/fortran" && DRAVPORT_BENCH_VALUE=/usr/local/share/benchmark-value \
   "$BUILD/bench/dravport_bench_pairs" benchmark-argument) >"$WORK/fortran.txt"
 
+# The byte cases again with flang's run-time, against its own statements,
+# where the machine has flang (the library itself built by g++ as above).
+FLANG_BUILD="${DRAVPORT_FLANG_BENCH_DIR:-$ROOT/build-bench-flang}"
+if command -v flang-new-19 >/dev/null; then
+  echo "== the byte routines under flang-19, against its own statements"
+  cmake -S "$ROOT" -B "$FLANG_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="${DRAVPORT_BUILD_TYPE:-RelWithDebInfo}" \
+    -DCMAKE_Fortran_COMPILER=flang-new-19 -DDRAVPORT_BUILD_BENCH=ON >/dev/null
+  cmake --build "$FLANG_BUILD" -j 2 --target dravport_bench_pairs
+  mkdir "$WORK/flang"
+  (cd "$WORK/flang" && "$FLANG_BUILD/bench/dravport_bench_pairs" benchmark-argument) >"$WORK/fortran-flang.txt"
+else
+  echo "== skipped: the byte routines under flang-19 (this machine's package sources do not offer it)"
+fi
+
 # The raw results are kept beside the build for a second look.
 mkdir -p "$BUILD/bench-results"
-cp "$WORK/pairs.json" "$WORK/files.json" "$WORK/fortran.txt" "$BUILD/bench-results/"
+cp "$WORK"/*.json "$WORK"/fortran*.txt "$BUILD/bench-results/"
 echo "== writing $out_dir/benchmarks.md"
 python3 "$ROOT/scripts/bench_report.py" "$WORK" "$out_dir"
 (cd "$WORK" && gnuplot scaling.gp) && cp "$WORK/benchmarks.png" "$out_dir/benchmarks.png"

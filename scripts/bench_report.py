@@ -27,6 +27,8 @@ CPP_PAIRS = {
     "BM_Leadz": ("LEADZ", "compiler builtin", 1.2, "all"),
     "BM_Poppar": ("POPPAR", "compiler builtin", 1.2, "all"),
     "BM_Ishft": ("ISHFT", "compiler builtin", 1.2, "all"),
+    "BM_FgetcConnected": ("FGETC, connected C stream", "getc on a stream of the same kind", 2.0, "all"),
+    "BM_FputcConnected": ("FPUTC, connected C stream", "putc on a stream of the same kind", 2.0, "all"),
 }
 
 # Why a target is missed where the reference does less than the routine
@@ -68,8 +70,16 @@ SIZES = {1 << 10: "1 KB", 1 << 20: "1 MB", 10 << 20: "10 MB"}
 MUST_HOLD = [
     ("LNBLNK and RINDEX against LEN_TRIM and INDEX(BACK=.TRUE.), at 1 MB and 10 MB", "fortran",
      ("LNBLNK", "RINDEX"), ("1 MB", "10 MB"), 1.0),
+    ("FGETC and FPUTC against gfortran's one-byte READ and WRITE, on stream and formatted sequential "
+     "units", "fortran", ("FGETC", "FPUTC"), ("by READ", "seq by READ", "by WRITE", "seq by WRITE"), 1.0),
     ("FPUTC, FGETC and FSEEK+FTELL against the compiler's routines of the same names, on every kind "
      "of unit measured", "fortran", ("FPUTC", "FGETC", "FSEEK+FTELL"), None, 1.2),
+    ("Under flang-19, FGETC and FPUTC against flang's one-byte READ and WRITE, on stream and "
+     "formatted sequential units", "flang", ("FGETC", "FPUTC"), None, 1.5),
+    ("Under flang-19, FSEEK+FTELL against READ(POS=) with INQUIRE(POS=)", "flang", ("FSEEK+FTELL",), None,
+     2.0),
+    ("FGETC and FPUTC on a connected C stream against getc and putc on a stream of the same kind",
+     "cpp", ("FGETC, connected C stream", "FPUTC, connected C stream"), None, 2.0),
     ("DELFILESQQ against an unlink loop, at 1,000, 10,000 and 100,000 files", "cpp",
      ("DELFILESQQ",), None, 1.5),
     ("GETFILEINFOQQ against a readdir + stat loop, at 1,000, 10,000 and 100,000 files", "cpp",
@@ -83,12 +93,13 @@ def fortran_name(name):
     return parts[0], parts[1] if len(parts) > 1 else ""
 
 
-def fortran_bound(name):
-    """The bound a Fortran row must hold: the must-hold one that names it,
-    else the table's target of 1.2."""
+def fortran_bound(name, which="fortran"):
+    """The bound a Fortran row of the table (gfortran's, "fortran", or
+    flang's) must hold: the first must-hold one that names it, else the
+    table's target of 1.2."""
     routine, size = fortran_name(name)
     for _, table, routines, inputs, bound in MUST_HOLD:
-        if table == "fortran" and routine in routines and (inputs is None or size in inputs):
+        if table == which and routine in routines and (inputs is None or size in inputs):
             return bound
     return 1.2
 
@@ -161,26 +172,38 @@ for doc_name in ("pairs.json", "files.json"):
             per = arg if unit == "entry" else 1
             scaling.setdefault(routine, []).append((arg, lib_ns * per, ref_ns * per))
 
-fortran_rows = []
-with open(os.path.join(work, "fortran.txt")) as f:
-    for line in f:
-        fields = line.strip().split("|")
-        if len(fields) != 6:
-            continue
-        name, reference, lib_ns, ref_ns, ratio, _ = fields
-        ratio = float(ratio)
-        bound = fortran_bound(name)
-        v = verdict(ratio, bound, True)
-        fortran_rows.append((name, reference, float(lib_ns), float(ref_ns), ratio, v,
-                             NOTES.get(name, NOTES.get(fortran_name(name)[0], "")) if v != "met" else "",
-                             bound))
+def fortran_table(file_name, which):
+    """The rows of a run of the Fortran pairs program; none where it did not
+    run (flang's, on a machine without it)."""
+    table = []
+    path = os.path.join(work, file_name)
+    if not os.path.exists(path):
+        return table
+    with open(path) as f:
+        for line in f:
+            fields = line.strip().split("|")
+            if len(fields) != 6:
+                continue
+            name, reference, lib_ns, ref_ns, ratio, _ = fields
+            ratio = float(ratio)
+            bound = fortran_bound(name, which)
+            v = verdict(ratio, bound, True)
+            table.append((name, reference, float(lib_ns), float(ref_ns), ratio, v,
+                          NOTES.get(name, NOTES.get(fortran_name(name)[0], "")) if v != "met" else "",
+                          bound))
+    return table
+
+
+fortran_rows = fortran_table("fortran.txt", "fortran")
+flang_rows = fortran_table("fortran-flang.txt", "flang")
 
 # Each bound that must hold, over the rows it names: pass when every one of
 # them is within it, with the worst ratio; a miss names the rows over it.
 must_hold = []
 for what, table, routines, inputs, bound in MUST_HOLD:
-    if table == "fortran":
-        bound_rows = [(name, r[4]) for r in fortran_rows for name in [r[0]]
+    if table in ("fortran", "flang"):
+        bound_rows = [(name, r[4]) for r in (fortran_rows if table == "fortran" else flang_rows)
+                      for name in [r[0]]
                       if fortran_name(name)[0] in routines
                       and (inputs is None or fortran_name(name)[1] in inputs)]
     else:
@@ -207,8 +230,8 @@ lines = [
     f"({ctx.get('date', '')}). The machine is shared, so single ratios move by some 10 to 20 %",
     "from run to run; the medians are what counts.",
     "",
-    f"Targets: {sum(1 for r in fortran_rows if r[5] == 'met') + sum(1 for r in rows if r[7] == 'met')} "
-    f"rows met, {sum(1 for r in fortran_rows if r[5] != 'met') + sum(1 for r in rows if r[7] == '**missed**')} "
+    f"Targets: {sum(1 for r in fortran_rows + flang_rows if r[5] == 'met') + sum(1 for r in rows if r[7] == 'met')} "
+    f"rows met, {sum(1 for r in fortran_rows + flang_rows if r[5] != 'met') + sum(1 for r in rows if r[7] == '**missed**')} "
     "missed; the \"Why\" column gives the cause: a floor where the reference does less work than the "
     "routine must, otherwise what the time goes on.",
     "",
@@ -239,6 +262,25 @@ lines += [
 for name, reference, lib_ns, ref_ns, ratio, v, note, bound in fortran_rows:
     lines.append(f"| {name} | {reference} | {fmt_ns(lib_ns)} | {fmt_ns(ref_ns)} | {ratio:.2f} | {bound} | {v} | "
                  f"{note} |")
+lines += [
+    "",
+    "## Against flang's own statements",
+    "",
+    "The same program built by flang-19 (whose library has none of these routines) runs the",
+    "byte cases alone: FGETC and FPUTC against a one-byte READ and WRITE of the same unit kind,",
+    "FSEEK+FTELL against READ(POS=) with INQUIRE(POS=).",
+    "",
+]
+if flang_rows:
+    lines += [
+        "| Routine | flang's statement | This library | flang | Ratio | Target | | Why |",
+        "|---|---|---:|---:|---:|---:|---|---|",
+    ]
+    for name, reference, lib_ns, ref_ns, ratio, v, note, bound in flang_rows:
+        lines.append(f"| {name} | {reference} | {fmt_ns(lib_ns)} | {fmt_ns(ref_ns)} | {ratio:.2f} | {bound} | "
+                     f"{v} | {note} |")
+else:
+    lines.append("Not measured: this machine has no flang-new-19.")
 lines += [
     "",
     "## Against the floor of the work",

@@ -6,28 +6,35 @@
 ! close in time give even on a busy machine. One line per case, fields split by
 ! '|': name (with the text's size for the long-text scans), the compiler's
 ! routine, library ns, compiler ns, ratio, calls per loop. The first argument is the text GETARG fetches; the program works
-! in files of the current directory.
+! in files of the current directory. Built by a compiler whose library has
+! none of these routines (flang), it runs only the byte cases against the
+! compiler's own READ and WRITE statements.
 program pairs
+  use, intrinsic :: iso_fortran_env, only: compiler_version
   implicit none
   include 'pairs_common.fi'
   integer(4), parameter :: rounds = 41
   character(len=16), parameter :: names(case_count) = [character(len=16) :: &
       'IRAND', 'RAND', 'LNBLNK', 'RINDEX', 'FGETC', 'FPUTC', 'FSEEK+FTELL', 'GETARG', &
       'ETIME', 'DTIME', 'FDATE', 'CTIME', 'LTIME', 'SECNDS', 'STAT', 'FSTAT', 'ACCESS', &
-      'GETENV', 'GETCWD', 'HOSTNM', 'FGETC seq', 'FPUTC seq', 'FSEEK+FTELL seq']
+      'GETENV', 'GETCWD', 'HOSTNM', 'FGETC seq', 'FPUTC seq', 'FSEEK+FTELL seq', 'FGETC by READ', &
+      'FPUTC by WRITE', 'FSEEK+FTELL by POS=', 'FGETC seq by READ', 'FPUTC seq by WRITE']
   character(len=20), parameter :: references(case_count) = [character(len=20) :: &
       'IRAND', 'RAND', 'LEN_TRIM', 'INDEX(BACK=.TRUE.)', 'FGETC', 'FPUTC', 'FSEEK+FTELL', &
       'GETARG', 'ETIME', 'DTIME', 'FDATE', 'CTIME', 'LTIME', 'SECNDS', 'STAT', 'FSTAT', &
-      'ACCESS', 'GETENV', 'GETCWD', 'HOSTNM', 'FGETC', 'FPUTC', 'FSEEK+FTELL']
+      'ACCESS', 'GETENV', 'GETCWD', 'HOSTNM', 'FGETC', 'FPUTC', 'FSEEK+FTELL', 'READ of one byte', &
+      'WRITE of one byte', 'READ(POS=)+INQUIRE', 'READ(''(A1)'')', 'WRITE(''(A1)'')']
   integer(8) :: sink
-  integer(4) :: id, s
+  integer(4) :: id, s, first
 
   line = 'needle' // repeat('x', 60)
   word = 'needle'
   scanned = word
   call make_files()
   sink = 0
-  do id = 1, case_count
+  first = 1
+  if (index(compiler_version(), 'flang') > 0) first = first_statement_case
+  do id = first, case_count
     if (id == case_lnblnk .or. id == case_rindex) then
       ! The long-text scans at each size, the size after the name.
       do s = 1, size(scanned_sizes)
@@ -85,8 +92,10 @@ contains
       write(30) block
     end do
     close(30)
+    call copy_file(read_file, compiler_read_file)
     open(unit_read_library, file=read_file, access='stream', form='unformatted', status='old', action='read')
-    open(unit_read_gfortran, file=read_file, access='stream', form='unformatted', status='old', action='read')
+    open(unit_read_gfortran, file=compiler_read_file, access='stream', form='unformatted', status='old', &
+        action='read')
     open(unit_write_library, file='pairs_write_library.bin', access='stream', form='unformatted', &
         status='replace')
     open(unit_write_gfortran, file='pairs_write_compiler.bin', access='stream', form='unformatted', &
@@ -97,11 +106,27 @@ contains
       write(30, '(a)') repeat(block, 7) // 'abcdef'
     end do
     close(30)
+    call copy_file(text_file, compiler_text_file)
     open(unit_text_read_library, file=text_file, form='formatted', status='old', action='read')
-    open(unit_text_read_gfortran, file=text_file, form='formatted', status='old', action='read')
+    open(unit_text_read_gfortran, file=compiler_text_file, form='formatted', status='old', action='read')
     open(unit_text_write_library, file='pairs_write_library.txt', form='formatted', status='replace')
     open(unit_text_write_gfortran, file='pairs_write_compiler.txt', form='formatted', status='replace')
   end subroutine make_files
+
+  ! A copy of a file, byte for byte.
+  subroutine copy_file(from, to)
+    character(len=*), intent(in) :: from, to
+    character(len=:), allocatable :: bytes
+    integer(4) :: size_of
+    open(31, file=from, access='stream', form='unformatted', status='old', action='read')
+    inquire(unit=31, size=size_of)
+    allocate(character(len=size_of) :: bytes)
+    read(31) bytes
+    close(31)
+    open(31, file=to, access='stream', form='unformatted', status='replace')
+    write(31) bytes
+    close(31)
+  end subroutine copy_file
 
   ! Nanoseconds per call of one loop of k calls on one side.
   real(8) function per_call(on_library, id, k)

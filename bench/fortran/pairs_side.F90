@@ -2,7 +2,9 @@
 ! defined it calls the library's routines through the module (the
 ! subroutine library_case), without it the compiler's own routines of the
 ! same names (gfortran_case: no module, so the names are the compiler's
-! intrinsics). Each case calls its routine k times.
+! intrinsics), or the compiler's statements for the same job. Each case
+! calls its routine k times. A compiler whose library lacks the routines
+! (flang) builds the statement cases alone on its side.
 #ifdef LIBRARY_SIDE
 #define SIDE_CASE library_case
 #define UNIT_READ unit_read_library
@@ -33,17 +35,71 @@ subroutine SIDE_CASE(id, k, sink)
   character(len=24) :: when
   character(len=1) :: c
   integer(4) :: reading, writing
+  integer(8) :: position
 
   ! The byte cases on a stream unit, or again on a formatted sequential one.
   reading = UNIT_READ
   writing = UNIT_WRITE
   if (id == case_fgetc_sequential .or. id == case_fputc_sequential .or. &
-      id == case_fseek_ftell_sequential) then
+      id == case_fseek_ftell_sequential .or. id == case_fgetc_read_sequential .or. &
+      id == case_fputc_write_sequential) then
     reading = UNIT_TEXT_READ
     writing = UNIT_TEXT_WRITE
   end if
 
   select case (id)
+#ifdef LIBRARY_SIDE
+  case (case_fgetc_read, case_fgetc_read_sequential)
+    r = fseek(reading, 0, 0)
+    do i = 1, k
+      sink = sink + fgetc(reading, c)
+    end do
+    sink = sink + iachar(c)
+  case (case_fputc_write, case_fputc_write_sequential)
+    r = fseek(writing, 0, 0)
+    do i = 1, k
+      sink = sink + fputc(writing, 'x')
+    end do
+  case (case_fseek_ftell_pos)
+    do i = 1, k
+      r = fseek(reading, mod(i, 4096), 0)
+      sink = sink + ftell(reading) + r
+    end do
+#else
+  case (case_fgetc_read)
+    rewind(reading)
+    do i = 1, k
+      read(reading, iostat=r) c
+      sink = sink + r
+    end do
+    sink = sink + iachar(c)
+  case (case_fgetc_read_sequential)
+    rewind(reading)
+    do i = 1, k
+      read(reading, '(a1)', advance='no', iostat=r) c
+      sink = sink + r
+    end do
+    sink = sink + iachar(c)
+  case (case_fputc_write)
+    rewind(writing)
+    do i = 1, k
+      write(writing, iostat=r) 'x'
+      sink = sink + r
+    end do
+  case (case_fputc_write_sequential)
+    rewind(writing)
+    do i = 1, k
+      write(writing, '(a1)', advance='no', iostat=r) 'x'
+      sink = sink + r
+    end do
+  case (case_fseek_ftell_pos)
+    do i = 1, k
+      read(reading, pos=mod(i, 4096) + 1, iostat=r)
+      inquire(unit=reading, pos=position)
+      sink = sink + position + r
+    end do
+#endif
+#if defined(LIBRARY_SIDE) || !defined(__flang__)
   case (case_irand)
     do i = 1, k
       sink = sink + irand(0)
@@ -154,6 +210,7 @@ subroutine SIDE_CASE(id, k, sink)
     do i = 1, k
       sink = sink + hostnm(text)
     end do
+#endif
   end select
 
 contains
@@ -163,8 +220,10 @@ contains
     integer(4), intent(in) :: unit
 #ifdef LIBRARY_SIDE
     sink = sink + fseek(unit, 0, 0)
-#else
+#elif !defined(__flang__)
     call fseek(unit, 0, 0)
+#else
+    rewind(unit)
 #endif
   end subroutine rewind_unit
 end subroutine SIDE_CASE

@@ -196,6 +196,10 @@ DRAVPORT_ENTRY std::int32_t GETPOS(const std::int32_t* unit) {
 DRAVPORT_ENTRY std::int32_t ISATTY(const std::int32_t* unit) {
   if (!present(unit)) plat::exit(-1);
   Unit u(*unit);
+  // A unit that is open but whose file cannot be reached (a scratch file of
+  // a run-time that names none) is no terminal; one not open answers for
+  // standard input.
+  if (!u.open() && rt::unreachable_unit(*unit)) return 0;
   return plat::_isatty(u.descriptor()) ? 1 : 0;
 }
 

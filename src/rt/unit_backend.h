@@ -7,7 +7,6 @@
 // which is found once for the process.
 #pragma once
 
-#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -15,8 +14,6 @@
 #include <mutex>
 #include <set>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "platform/errors.h"
 #include "rt/rt.h"
@@ -72,19 +69,40 @@ class Backend {
 // C streams the host program connected (connect_unit).
 Backend& connected_streams();
 
-// The streams connected now, unit numbers in order, published whole on each
-// change (see units_streams.cpp) and read without a lock; null before the
-// first connection.
-using ConnectedList = std::vector<std::pair<int, std::FILE*>>;
-extern std::atomic<const ConnectedList*> connected_list;
+// The streams connected now, for the short ways: a table of fixed room
+// read without a lock, under a sequence count that is odd while a
+// connection changes (a reader that saw it change reads again). Streams
+// beyond its room are found under the connections' lock.
+struct ConnectedTable {
+  static constexpr int kRoom = 32;
+  std::atomic<std::uint32_t> sequence{0};
+  std::atomic<int> count{0};
+  std::atomic<bool> overflow{false};
+  std::atomic<int> units[kRoom];
+  std::atomic<std::FILE*> streams[kRoom];
+};
+extern ConnectedTable connected_table;
+// A stream connected beyond the table's room, or null.
+std::FILE* connected_beyond_table(int unit);
 
 // The stream connected to the unit number, or null.
 inline std::FILE* connected_stream(int unit) {
-  const ConnectedList* list = connected_list.load(std::memory_order_acquire);
-  if (list == nullptr) return nullptr;
-  auto it = std::lower_bound(list->begin(), list->end(), unit,
-                             [](const std::pair<int, std::FILE*>& e, int u) { return e.first < u; });
-  return it != list->end() && it->first == unit ? it->second : nullptr;
+  ConnectedTable& t = connected_table;
+  for (;;) {
+    std::uint32_t before = t.sequence.load(std::memory_order_acquire);
+    if (before & 1) continue;  // changing now
+    int n = t.count.load(std::memory_order_relaxed);
+    std::FILE* found = nullptr;
+    for (int i = 0; i < n; ++i)
+      if (t.units[i].load(std::memory_order_relaxed) == unit) {
+        found = t.streams[i].load(std::memory_order_relaxed);
+        break;
+      }
+    bool overflow = t.overflow.load(std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (t.sequence.load(std::memory_order_relaxed) != before) continue;
+    return found || !overflow ? found : connected_beyond_table(unit);
+  }
 }
 
 // The short ways on a connected stream: the stream's own calls, through its

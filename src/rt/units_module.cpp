@@ -35,6 +35,9 @@ bool bytes_by_statement(int kind) {
   return f == kUnitStream || f == kUnitFormattedSequential || f == kUnitFormattedStream;
 }
 
+bool reads_bytes(int kind) { return bytes_by_statement(kind) && (kind & kUnitReads) != 0; }
+bool writes_bytes(int kind) { return bytes_by_statement(kind) && (kind & kUnitWrites) != 0; }
+
 // Kinds whose position INQUIRE tells and a statement sets.
 bool positions_by_statement(int kind) {
   return bytes_by_statement(kind) || access_form(kind) == kUnitUnformattedSequential;
@@ -87,6 +90,7 @@ struct Answer {
 
 const char kUnreachable[] =
     "Logical unit is open, but its file cannot be reached: the name it was opened with no longer leads to it";
+const char kNameless[] = "Logical unit is open, but its file cannot be reached: a scratch file has no name";
 
 class ModuleUnits final : public RuntimeBackend {
  public:
@@ -152,22 +156,26 @@ class ModuleUnits final : public RuntimeBackend {
 
   int take_write_error(int) override { return 0; }
 
-  const char* unreachable(int unit) override { return ask(unit).opened ? kUnreachable : nullptr; }
+  const char* unreachable(int unit) override {
+    Answer a = ask(unit);
+    if (!a.opened) return nullptr;
+    return a.name.empty() ? kNameless : kUnreachable;
+  }
 
   int getc(int unit, char* byte) override {
-    std::int32_t kind = kind_serving(unit, [](int k) { return bytes_by_statement(k) && (k & kUnitReads) != 0; });
-    if (kind < 0 || behind(unit)) return kNotDirect;
-    std::int32_t u = unit, status = 1;
-    p_.getc(&u, &kind, byte, &status);
-    return outcome(unit, status);
+    return by_statement(unit, reads_bytes, [&](std::int32_t kind) {
+      std::int32_t u = unit, status = 1;
+      p_.getc(&u, &kind, byte, &status);
+      return outcome(status);
+    });
   }
 
   int putc(int unit, char byte) override {
-    std::int32_t kind = kind_serving(unit, [](int k) { return bytes_by_statement(k) && (k & kUnitWrites) != 0; });
-    if (kind < 0 || behind(unit)) return kNotDirect;
-    std::int32_t u = unit, status = 1;
-    p_.putc(&u, &kind, &byte, &status);
-    return outcome(unit, status);
+    return by_statement(unit, writes_bytes, [&](std::int32_t kind) {
+      std::int32_t u = unit, status = 1;
+      p_.putc(&u, &kind, &byte, &status);
+      return outcome(status);
+    });
   }
 
   std::int64_t tell(int unit) override {
@@ -177,15 +185,11 @@ class ModuleUnits final : public RuntimeBackend {
   }
 
   int seek(int unit, std::int64_t position) override {
-    std::int32_t kind = kind_serving(unit, positions_by_statement);
-    if (kind < 0 || behind(unit)) return kNotDirect;
-    int r = seek_as(unit, kind, position);
-    if (r != kSeekRefused) return r;
-    // Refused for the kind kept: asked again, in case the unit was closed
-    // and opened again as another kind.
-    Answer a = ask(unit);
-    if (!a.opened) return kNotDirect;
-    return a.kind == kind ? kSeekRefused : seek_as(unit, a.kind, position);
+    return by_statement(unit, positions_by_statement, [&](std::int32_t kind) {
+      std::int32_t u = unit, status = 2;
+      p_.seek(&u, &kind, &position, &status);
+      return status == 0 ? 0 : status == 1 ? kSeekRefused : kNotDirect;
+    });
   }
 
   int flushed_descriptor(int unit) override {
@@ -240,25 +244,27 @@ class ModuleUnits final : public RuntimeBackend {
     return a.opened && serves(a.kind) ? a.kind : -1;
   }
 
-  // A seek by a statement for the kind: 0, kSeekRefused, or kNotDirect
-  // (the unit forgotten, so that the long way asks again).
-  int seek_as(int unit, std::int32_t kind, std::int64_t position) {
-    if (!positions_by_statement(kind)) return kNotDirect;
-    std::int32_t u = unit, status = 2;
-    p_.seek(&u, &kind, &position, &status);
-    if (status == 0) return 0;
-    if (status == 1) return kSeekRefused;
-    kinds_.forget(unit);
-    return kNotDirect;
+  // A short way by a statement for the unit's kind, where a statement of
+  // that kind serves (act: 0, kEndOfFile, or a failure). Where the
+  // statement fails, the unit may have been closed and opened again as
+  // another kind since it was asked about: it is asked again, and the
+  // statement tried once more for the kind it has now.
+  template <typename Act>
+  int by_statement(int unit, bool (*serves)(int kind), Act act) {
+    std::int32_t kind = kind_serving(unit, serves);
+    if (kind < 0 || behind(unit)) return kNotDirect;
+    int r = act(kind);
+    if (r == 0 || r == kEndOfFile) return r;
+    Answer a = ask(unit);
+    if (!a.opened || a.kind == kind || !serves(a.kind)) return r;
+    return act(a.kind);
   }
 
-  // What a statement's status means for the short ways: where the
-  // statement failed, the unit may have changed since it was asked about.
-  int outcome(int unit, std::int32_t status) {
+  // What a byte statement's status means: 0, kEndOfFile, or kNotDirect for
+  // a failure (the long way reports it).
+  static int outcome(std::int32_t status) {
     if (status == 0) return 0;
-    if (status == kEndOfFile) return kEndOfFile;
-    kinds_.forget(unit);
-    return kNotDirect;
+    return status == kEndOfFile ? kEndOfFile : kNotDirect;
   }
 
   void flush(int unit) {

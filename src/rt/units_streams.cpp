@@ -5,18 +5,13 @@
 // FLUSH) write out its pending output and give back what it read ahead
 // first, then put the stream where they left the descriptor.
 //
-// The connections are published as an immutable list that any thread reads
-// without a lock; connecting or disconnecting publishes a new one and keeps
-// the old one, which a reader may still hold, until the process ends (a
-// list per connection or disconnection: programs make few).
-#include <algorithm>
+// The connections are published in a table that any thread reads without a
+// lock (see ConnectedTable).
 #include <atomic>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "platform/error_map.h"
 #include "platform/errors.h"
@@ -40,6 +35,12 @@ struct Connection {
 
 class ConnectedStreams final : public Backend {
  public:
+  std::FILE* stream_of(int unit) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Connection* c = find(unit);
+    return c ? c->stream : nullptr;
+  }
+
   int connect(int unit, std::FILE* stream, const char* name) {
     std::lock_guard<std::mutex> lock(mutex_);
     Connection c;
@@ -148,16 +149,24 @@ class ConnectedStreams final : public Backend {
 
   // Publishes the connections as they are now; the caller holds mutex_.
   void publish() {
-    auto list = std::make_unique<ConnectedList>();
-    for (const auto& [unit, c] : connections_) list->emplace_back(unit, c.stream);
-    connected_list.store(list.get(), std::memory_order_release);
-    lists_.push_back(std::move(list));
+    ConnectedTable& t = connected_table;
+    std::uint32_t sequence = t.sequence.load(std::memory_order_relaxed);
+    t.sequence.store(sequence + 1, std::memory_order_relaxed);  // odd: changing
+    std::atomic_thread_fence(std::memory_order_release);
+    int n = 0;
+    for (const auto& [unit, c] : connections_) {
+      if (n == ConnectedTable::kRoom) break;
+      t.units[n].store(unit, std::memory_order_relaxed);
+      t.streams[n].store(c.stream, std::memory_order_relaxed);
+      ++n;
+    }
+    t.count.store(n, std::memory_order_relaxed);
+    t.overflow.store(connections_.size() > static_cast<std::size_t>(n), std::memory_order_relaxed);
+    t.sequence.store(sequence + 2, std::memory_order_release);
   }
 
   std::mutex mutex_;
   std::map<int, Connection> connections_;
-  // Every list published, still there for readers that hold one.
-  std::vector<std::unique_ptr<ConnectedList>> lists_;
 };
 
 ConnectedStreams& streams() {
@@ -167,7 +176,9 @@ ConnectedStreams& streams() {
 
 }  // namespace
 
-std::atomic<const ConnectedList*> connected_list{nullptr};
+ConnectedTable connected_table;
+
+std::FILE* connected_beyond_table(int unit) { return streams().stream_of(unit); }
 
 Backend& connected_streams() { return streams(); }
 

@@ -3,7 +3,9 @@
 ! and release included; a number that CLOSE gave back and OPEN gave again
 ! stands for the new file. FSEEK puts an unformatted sequential unit back
 ! at a record, where the program's next READ reads it again; a SCRATCH unit
-! serves the byte routines, FSEEK and FLUSH.
+! serves the byte routines, FSEEK and FLUSH; FSEEK on a formatted unit open
+! for writing only places the next WRITE or fails, never reports a move that
+! does not happen.
 program units_newunit
   use, intrinsic :: iso_c_binding, only: c_int32_t
   use dravport
@@ -98,8 +100,31 @@ program units_newunit
   if (c /= 'q') call fail('READ on the scratch unit', 0)
   r = fgetc(u, c)
   if (r /= -1) call fail('FGETC at the end of the scratch unit', r)
+  if (isatty(u)) call fail('ISATTY of the scratch unit', 1)
   close(u)
   write(*,'(a)') 'scratch: FPUTC, FLUSH, FSEEK and FGETC serve it'
+
+  ! ---- a formatted unit open for writing only ---------------------------------
+  ! FSEEK either places the program's next WRITE (gfortran) or, where a
+  ! statement cannot (flang: Fortran places such a unit only by reading),
+  ! fails with errno 29 and leaves the unit where it was; it never reports a
+  ! move that the next WRITE does not follow.
+  open(newunit=u, file='units_newunit.out', form='formatted', status='replace', action='write')
+  write(u, '(a)') 'first'
+  r = fseek(u, 0, 0)
+  if (r == -1 .and. ierrno() /= 29) call fail('errno of a refused FSEEK', ierrno())
+  if (r /= -1 .and. r /= 0) call fail('FSEEK on a unit open for writing', r)
+  write(u, '(a)') 'again'
+  close(u)
+  open(newunit=u, file='units_newunit.out', form='formatted', status='old', action='read')
+  read(u, '(a)') text
+  if (r == -1) then
+    if (text /= 'first') call fail('the record before a refused FSEEK: ' // trim(text), 0)
+    read(u, '(a)') text
+  end if
+  if (text /= 'again') call fail('the WRITE after FSEEK: ' // trim(text), r)
+  close(u, status='delete')
+  write(*,'(a)') 'writing: FSEEK places the next WRITE or says it cannot'
 
 contains
 

@@ -1,11 +1,15 @@
 // The unit routines called from several threads at once: four threads,
-// started together, each read their own unit byte by byte with FGETC and
-// ask FTELL after every byte. The compiler's run-time is loaded first, as in
-// a Fortran program, so that the first calls race to find its unit calls.
+// started together, each read their own connected C stream byte by byte
+// with FGETC and ask FTELL after every byte, while a fifth connects and
+// disconnects another stream again and again (each change publishes a new
+// list of streams, which the readers look their units up in without a
+// lock). The compiler's run-time is loaded first, as in a Fortran program,
+// so that the first calls race to find its unit calls.
 // Run under ThreadSanitizer by scripts/test.sh (it starts threads).
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <barrier>
 #include <cstdint>
 #include <cstdio>
@@ -51,8 +55,11 @@ TEST(UnitsThreads, FourThreadsReadFourUnitsAtOnce) {
     files.push_back(f);
   }
 
+  std::FILE* other = std::tmpfile();
+  ASSERT_NE(other, nullptr);
   std::vector<Outcome> outcomes(kThreads);
-  std::barrier start(kThreads);
+  std::atomic<bool> reading{true};
+  std::barrier start(kThreads + 1);
   std::vector<std::thread> threads;
   for (int i = 0; i < kThreads; ++i) {
     threads.emplace_back([&, i] {
@@ -68,7 +75,17 @@ TEST(UnitsThreads, FourThreadsReadFourUnitsAtOnce) {
       o.end_status = status;
     });
   }
+  std::thread changer([&] {
+    start.arrive_and_wait();
+    while (reading.load()) {
+      dravport_connect_unit(kFirstUnit + kThreads, other, "other");
+      dravport_disconnect_unit(kFirstUnit + kThreads);
+    }
+  });
   for (auto& t : threads) t.join();
+  reading = false;
+  changer.join();
+  std::fclose(other);
 
   for (int i = 0; i < kThreads; ++i) {
     SCOPED_TRACE("unit " + std::to_string(kFirstUnit + i));
@@ -76,7 +93,7 @@ TEST(UnitsThreads, FourThreadsReadFourUnitsAtOnce) {
     ASSERT_EQ(outcomes[i].positions.size(), outcomes[i].read.size());
     for (std::size_t k = 0; k < outcomes[i].positions.size(); ++k)
       ASSERT_EQ(outcomes[i].positions[k], static_cast<std::int32_t>(k + 1)) << "after byte " << k;
-    EXPECT_NE(outcomes[i].end_status, 0);  // end of file
+    EXPECT_EQ(outcomes[i].end_status, -1);  // end of file
     EXPECT_EQ(dravport_disconnect_unit(kFirstUnit + i), 0);
     std::fclose(files[i]);
   }
