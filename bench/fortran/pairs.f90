@@ -14,7 +14,7 @@ program pairs
   implicit none
   include 'pairs_common.fi'
   integer(4), parameter :: rounds = 41
-  character(len=16), parameter :: names(case_count) = [character(len=16) :: &
+  character(len=20), parameter :: names(case_count) = [character(len=20) :: &
       'IRAND', 'RAND', 'LNBLNK', 'RINDEX', 'FGETC', 'FPUTC', 'FSEEK+FTELL', 'GETARG', &
       'ETIME', 'DTIME', 'FDATE', 'CTIME', 'LTIME', 'SECNDS', 'STAT', 'FSTAT', 'ACCESS', &
       'GETENV', 'GETCWD', 'HOSTNM', 'FGETC seq', 'FPUTC seq', 'FSEEK+FTELL seq', 'FGETC by READ', &

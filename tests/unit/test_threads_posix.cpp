@@ -1,6 +1,8 @@
-// The library's routines from several threads at once: threads started
-// together at a barrier, with processes forked without a program at the same
-// moment (Linux's own way to make a child). Run under ThreadSanitizer too.
+// The library's routines from several threads at once, in Linux's own
+// settings: threads started together at a barrier, with processes forked
+// without a program at the same moment (Linux's own way to make a child),
+// and directories deeper than a page. (The cases every system shares are in
+// test_threads.cpp.) Run under ThreadSanitizer too.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -16,9 +18,12 @@
 #include <vector>
 
 #include "dravport.h"
+#include "support/together.h"
 #include "support/child.h"
 
 using testing_support::run_in_child;
+
+using testing_support::together;
 
 namespace {
 
@@ -28,47 +33,11 @@ double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Runs body(i) in n threads at once, each started at the same barrier.
-template <class Body>
-void together(int n, Body body) {
-  std::barrier start(n);
-  std::vector<std::thread> threads;
-  for (int i = 0; i < n; ++i)
-    threads.emplace_back([&, i] {
-      start.arrive_and_wait();
-      body(i);
-    });
-  for (auto& t : threads) t.join();
-}
-
-std::int32_t system_f(const std::string& c) { return SYSTEM(c.data(), c.size()); }
 std::int32_t systemqq_f(const std::string& c) { return SYSTEMQQ(c.data(), c.size()); }
-std::int32_t runqq_f(const std::string& f, const std::string& l) { return RUNQQ(f.data(), l.data(), f.size(), l.size()); }
 
 }  // namespace
 
 // ---- running commands ----------------------------------------------------------
-
-TEST(ThreadsCommands, CommandsStartedAtOnceFromSeveralThreadsAllComeBack) {
-  auto r = run_in_child([] {
-    ::unsetenv("COMSPEC");
-    constexpr int kThreads = 4, kRounds = 20;
-    std::atomic<int> done{0};
-    std::barrier round(kThreads);
-    together(kThreads, [&](int i) {
-      for (int k = 0; k < kRounds; ++k) {
-        round.arrive_and_wait();
-        std::int32_t rc = (i + k) % 3 == 0   ? system_f("true")
-                          : (i + k) % 3 == 1 ? systemqq_f("true")
-                                             : runqq_f("true", "");
-        if (rc == ((i + k) % 3 == 1 ? 1 : 0)) ++done;
-      }
-    });
-    std::printf("%d", done.load());
-  }, {}, 30);
-  EXPECT_EQ(r.signal, 0) << "hung";
-  EXPECT_EQ(r.out, "80");
-}
 
 TEST(ThreadsCommands, ACommandDoesNotWaitForChildrenOtherThreadsFork) {
   auto r = run_in_child([] {
@@ -104,48 +73,6 @@ TEST(ThreadsCommands, ACommandDoesNotWaitForChildrenOtherThreadsFork) {
     std::printf("%d", slowest < 1.0);
   }, {}, 60);
   EXPECT_EQ(r.out, "1");
-}
-
-// ---- the environment -----------------------------------------------------------
-
-TEST(ThreadsEnvironment, ReadersSeeAVariableThatStaysSetWhileWritersChangeOthers) {
-  auto r = run_in_child([] {
-    // Variables ahead of the one that stays, which the writers remove (the
-    // table's later entries move down) while adding others (the table grows
-    // and moves).
-    for (int k = 0; k < 1500; ++k) ::setenv(("DRAVPORT_P" + std::to_string(k)).c_str(), "x", 1);
-    ::setenv("DRAVPORT_STAYS", "here", 1);
-    std::atomic<int> writers{2};
-    std::atomic<int> misses{0}, reads{0};
-    together(5, [&](int i) {
-      if (i < 2) {
-        for (int k = i; k < 1500; k += 2) {
-          std::string unset = "DRAVPORT_P" + std::to_string(k) + "=";
-          std::string set = "DRAVPORT_T" + std::to_string(k) + "=value";
-          SETENVQQ(unset.data(), unset.size());
-          SETENVQQ(set.data(), set.size());
-        }
-        --writers;
-        return;
-      }
-      while (writers > 0) {
-        char value[16], name[32];
-        if (i == 2) {
-          GETENV("DRAVPORT_STAYS", value, 14, sizeof value);  // ends the process when not found
-          if (std::string(value, 4) != "here") ++misses;
-        } else if (i == 3) {
-          if (GETENVQQ("DRAVPORT_STAYS", value, 14, sizeof value) != 4 || std::string(value, 4) != "here") ++misses;
-        } else {
-          SCANENV("DRAVPORT_T", name, value, 10, sizeof name, sizeof value);
-          if (std::string(name, 10) != "DRAVPORT_T" && name[0] != ' ') ++misses;
-        }
-        ++reads;
-      }
-    });
-    std::printf("%d %d", misses.load(), reads.load() > 0);
-  }, {}, 60);
-  EXPECT_TRUE(r.exited) << r.signal;
-  EXPECT_EQ(r.out, "0 1") << r.err;
 }
 
 // ---- deleting files ------------------------------------------------------------
