@@ -45,8 +45,10 @@ namespace plat {
 // The slots of the array and environ itself are read and written as
 // atomics; a string is stored with release and loaded with acquire, so
 // that a reader that finds it sees its bytes. The program's own calls of
-// setenv and unsetenv (the C library's) are not the library's changes:
-// they are no more safe against a reader on another thread than they were.
+// setenv, unsetenv and putenv (the C library's) are not the library's
+// changes: they are no more safe against a reader on another thread than
+// they were, and a string given to putenv must stay readable as long as a
+// reader may have found it (a reader copies after its walk).
 
 namespace {
 
