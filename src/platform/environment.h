@@ -43,8 +43,9 @@ const char* getenv(const char* name);
 // The C run-time's getenv_s: *required is the value's length + 1, or 0 when
 // the variable is not set (the result is 0 then). A value that fits in size
 // bytes with its zero is copied into buffer (result 0); else buffer is left
-// alone and the result is ERANGE. The copy is made while no other thread of
-// the library changes the environment.
+// alone and the result is ERANGE. The value is the one the variable had
+// between two of the library's changes, found without a lock; another
+// thread's change does not free it under the copy.
 int getenv_s(std::size_t* required, char* buffer, std::size_t size, const char* name);
 
 }  // namespace plat

@@ -191,6 +191,16 @@ const OomCase kCases[] = {
      [](const TempTree&, Call& c, std::int32_t r) {
        return r == 35 && c.out.rfind("a value long enough to be allocated ", 0) == 0;
      }},
+    {"SETENVQQ",
+     [](const TempTree&, Call& c) {
+       testing_support::set_env("DRAVPORT_OOM_SET", "the value before");
+       c.a = "DRAVPORT_OOM_SET=a value long enough to be allocated";
+     },
+     [](Call& c) { return SETENVQQ(c.a.data(), c.a.size()); },
+     [](const TempTree&, Call&, std::int32_t r) {
+       const char* now = std::getenv("DRAVPORT_OOM_SET");
+       return r == 1 && now != nullptr && std::string(now) == "a value long enough to be allocated";
+     }},
     {"STAT",
      [](const TempTree& t, Call& c) { c.a = t.file("whose_status_is_asked_for.txt", "x"); },
      [](Call& c) { return STAT(c.a.data(), c.status, c.a.size()); },

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <barrier>
 #include <chrono>
@@ -73,6 +74,49 @@ TEST(ThreadsCommands, ACommandDoesNotWaitForChildrenOtherThreadsFork) {
     std::printf("%d", slowest < 1.0);
   }, {}, 60);
   EXPECT_EQ(r.out, "1");
+}
+
+// ---- the environment: the Linux layer's lock ------------------------------------
+
+TEST(ThreadsEnvironment, SetenvqqIsNotHeldBackByReadersThatNeverPause) {
+  auto r = run_in_child([] {
+    // Two values of different lengths and letters: a value read half before
+    // and half after a change would show in either.
+    const std::string set_a = "DRAVPORT_TURN=" + std::string(40, 'a');
+    const std::string set_b = "DRAVPORT_TURN=" + std::string(24, 'b');
+    const std::string value_a = std::string(40, 'a') + std::string(24, ' ');
+    const std::string value_b = std::string(24, 'b') + std::string(40, ' ');
+    SETENVQQ(set_a.data(), set_a.size());
+    constexpr int kReaders = 4, kChanges = 200;
+    std::atomic<bool> stop{false};
+    std::atomic<int> torn{0}, reading{0};
+    double slowest = 0;
+    together(kReaders + 1, [&](int i) {
+      if (i < kReaders) {
+        char value[64];
+        for (bool first = true; !stop.load(std::memory_order_relaxed); first = false) {
+          GETENV("DRAVPORT_TURN", value, 13, sizeof value);  // ends the process when not found
+          std::string got(value, sizeof value);
+          if (got != value_a && got != value_b) ++torn;
+          if (first) ++reading;
+        }
+        return;
+      }
+      // The changes begin once every reader is in its loop.
+      while (reading.load() < kReaders) std::this_thread::yield();
+      for (int k = 0; k < kChanges; ++k) {
+        const std::string& text = k % 2 ? set_a : set_b;
+        auto start = Clock::now();
+        SETENVQQ(text.data(), text.size());
+        slowest = std::max(slowest, seconds_since(start));
+      }
+      stop = true;
+    });
+    std::fprintf(stderr, "slowest change: %.6f s\n", slowest);
+    std::printf("%d %d", torn.load(), slowest < 0.1);
+  }, {}, 30);
+  EXPECT_TRUE(r.exited) << r.signal;
+  EXPECT_EQ(r.out, "0 1") << r.err;
 }
 
 // ---- deleting files ------------------------------------------------------------

@@ -5,51 +5,21 @@
 #include <initializer_list>
 #include <optional>
 #include <utility>
-#include <atomic>
 #include <mutex>
-#include <shared_mutex>
-#include <thread>
 #include <string>
 
 namespace plat::posix {
 
-// A lock taken shared by many readers at once and exclusive by one writer,
-// whose shared taking costs two atomic operations and no call: the
-// environment's readers (GETENV among them) take it at every call, and its
-// writers are rare. A writer that waits holds new readers back.
-class ReadMostlyLock {
- public:
-  void lock_shared() {
-    for (;;) {
-      readers_.fetch_add(1, std::memory_order_seq_cst);
-      if (!writing_.load(std::memory_order_seq_cst)) return;
-      readers_.fetch_sub(1, std::memory_order_release);
-      while (writing_.load(std::memory_order_acquire)) std::this_thread::yield();
-    }
-  }
-  void unlock_shared() { readers_.fetch_sub(1, std::memory_order_release); }
-  void lock() {
-    writer_.lock();
-    writing_.store(true, std::memory_order_seq_cst);
-    while (readers_.load(std::memory_order_seq_cst) != 0) std::this_thread::yield();
-  }
-  void unlock() {
-    writing_.store(false, std::memory_order_release);
-    writer_.unlock();
-  }
+// The lock held by every change the library makes to the process's
+// environment, and by the few readers that need the whole environment to
+// stand still while the C library reads it (the zone's TZ, a fork, the
+// copy of the block). Readers of one variable (read_environment, getenv_s,
+// GETENV through them) take no lock: they write no shared memory and never
+// hold a change back (see environment.cpp).
+std::mutex& environment_lock();
 
- private:
-  std::atomic<int> readers_{0};
-  std::atomic<bool> writing_{false};
-  std::mutex writer_;
-};
-
-// The lock around every access of the library to the process's
-// environment: shared to read it, exclusive to change it.
-ReadMostlyLock& environment_lock();
-
-// The value of a variable of the POSIX environment, copied under the
-// environment lock; false when it is not set.
+// The value of a variable of the POSIX environment, copied as it stood
+// between two changes; false when it is not set.
 bool read_environment(const char* name, std::string& value);
 
 // The value of the first of the variables that is set and not empty, the

@@ -368,7 +368,7 @@ int start_process(const posix::NativePath& program, char* const* argv, bool inhe
   {
     // The new process's environment is the caller's as it stands at the
     // fork, never one another thread is changing.
-    std::shared_lock<posix::ReadMostlyLock> g(posix::environment_lock());
+    std::lock_guard<std::mutex> g(posix::environment_lock());
     waiter = ::fork();
     if (waiter == 0) {
       ::close(channel[0]);

@@ -149,7 +149,7 @@ char* ctime(const time_t* t) {
 void _tzset() {
   {
     // The zone variable TZ, read where no change of it can run.
-    std::shared_lock<posix::ReadMostlyLock> g(posix::environment_lock());
+    std::lock_guard<std::mutex> g(posix::environment_lock());
     ::tzset();
   }
   const long west = ::timezone;
