@@ -90,7 +90,8 @@ inline std::FILE* connected_stream(int unit) {
   ConnectedTable& t = connected_table;
   for (;;) {
     std::uint32_t before = t.sequence.load(std::memory_order_acquire);
-    if (before & 1) continue;  // changing now
+    if (before == 0) return nullptr;  // nothing connected ever
+    if (before & 1) continue;         // changing now
     int n = t.count.load(std::memory_order_relaxed);
     std::FILE* found = nullptr;
     for (int i = 0; i < n; ++i)
@@ -111,9 +112,16 @@ int stream_getc(std::FILE* stream, char* byte);
 int stream_putc(std::FILE* stream, char byte);
 std::int64_t stream_tell(std::FILE* stream);
 int stream_seek(std::FILE* stream, std::int64_t position);
-// gfortran's units, where its run-time is in the process (looked for once);
-// null elsewhere.
+// gfortran's units, where its run-time is in the process (looked for once,
+// as the library loads); null elsewhere.
 Backend* gfortran_units();
+// Its short ways without a virtual call, for the dispatcher once it has
+// found that gfortran_units() owns the unit (the bounds against gfortran's
+// own routines leave no room for more).
+int gfortran_getc(int unit, char* byte);
+int gfortran_putc(int unit, char byte);
+std::int64_t gfortran_tell(int unit);
+int gfortran_seek(int unit, std::int64_t position);
 // The units of a run-time reached through the procedures the module
 // registered; null until it registers them (asking the program's copy of
 // the module to, once, where the library can reach it).

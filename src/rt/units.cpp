@@ -26,7 +26,8 @@ namespace {
 using units::Backend;
 
 // The program's Fortran run-time: gfortran's own calls where they are in
-// the process, else the procedures the module registered.
+// the process, else the procedures the module registered (which it may
+// register again).
 Backend* runtime() {
   if (Backend* b = units::gfortran_units()) return b;
   return units::module_units();
@@ -88,29 +89,34 @@ void flush_every_unit() {
   if (Backend* b = runtime()) b->flush_all();
 }
 
-// The short ways go straight to a connected stream's own calls.
+// The short ways go straight to a connected stream's own calls, and to
+// gfortran's without a virtual call.
 int direct_getc(int unit, char* byte) {
   if (std::FILE* stream = units::connected_stream(unit)) return units::stream_getc(stream, byte);
-  Backend* b = runtime();
+  if (units::gfortran_units()) return units::gfortran_getc(unit, byte);
+  Backend* b = units::module_units();
   return b ? b->getc(unit, byte) : kNotDirect;
 }
 
 int direct_putc(int unit, char byte) {
   if (std::FILE* stream = units::connected_stream(unit)) return units::stream_putc(stream, byte);
-  Backend* b = runtime();
+  if (units::gfortran_units()) return units::gfortran_putc(unit, byte);
+  Backend* b = units::module_units();
   return b ? b->putc(unit, byte) : kNotDirect;
 }
 
 std::int64_t direct_tell(int unit) {
   if (std::FILE* stream = units::connected_stream(unit)) return units::stream_tell(stream);
-  Backend* b = runtime();
+  if (units::gfortran_units()) return units::gfortran_tell(unit);
+  Backend* b = units::module_units();
   return b ? b->tell(unit) : kNotDirect;
 }
 
 int direct_seek(int unit, std::int64_t position) {
   if (position < 0) return kNotDirect;
   if (std::FILE* stream = units::connected_stream(unit)) return units::stream_seek(stream, position);
-  Backend* b = runtime();
+  if (units::gfortran_units()) return units::gfortran_seek(unit, position);
+  Backend* b = units::module_units();
   return b ? b->seek(unit, position) : kNotDirect;
 }
 

@@ -96,36 +96,39 @@ class GfortranUnits final : public RuntimeBackend {
   int take_write_error(int) override { return 0; }
   const char* unreachable(int) override { return nullptr; }
 
-  int getc(int unit, char* byte) override {
-    if (c_.getc == nullptr || !(plain(unit, true) || (direct_descriptor(unit, false) >= 0 && settled(unit))))
-      return kNotDirect;
+  // The short ways: the run-time's call straight away where the unit is
+  // plain (the common case, kept short), else after asking (out of line).
+  // The dispatcher calls the plain ones without a virtual call (below).
+  int getc(int unit, char* byte) override { return plain_getc(unit, byte); }
+  int putc(int unit, char byte) override { return plain_putc(unit, byte); }
+  std::int64_t tell(int unit) override { return plain_tell(unit); }
+  int seek(int unit, std::int64_t position) override { return plain_seek(unit, position); }
+
+  int plain_getc(int unit, char* byte) {
+    if (!plain(unit, true) || c_.getc == nullptr) return getc_asking(unit, byte);
     char c;
     return c_.getc(&unit, &c, 1) == 0 ? (*byte = c, 0) : kNotDirect;
   }
 
-  int putc(int unit, char byte) override {
-    if (c_.putc == nullptr) return kNotDirect;
+  int plain_putc(int unit, char byte) {
     // The run-time's call takes the byte into its buffer whatever the
     // unit's access: only a descriptor open for writing, and not for
     // appending, goes direct (checked since the last OPEN or CLOSE that
     // named the unit, where statements are noted).
-    int s = slot_of(unit);
-    bool checked = plain(unit, true) && write_checked[s].load(std::memory_order_relaxed) ==
-                                            static_cast<std::int64_t>(connections[s].load(std::memory_order_acquire)) + 1;
-    if (!checked && (direct_descriptor(unit, false) < 0 || !writes_in_place(unit))) return kNotDirect;
+    if (!plain(unit, true) || c_.putc == nullptr || !write_checked_now(unit)) return putc_asking(unit, byte);
     return c_.putc(&unit, &byte, 1) == 0 ? 0 : kNotDirect;
   }
 
-  std::int64_t tell(int unit) override {
-    if (!plain(unit, false) && direct_descriptor(unit, false) < 0) return kNotDirect;
+  std::int64_t plain_tell(int unit) {
+    if (!plain(unit, false)) return tell_asking(unit);
     std::int64_t pos = c_.tell(&unit);
     return pos >= 0 ? pos : kNotDirect;
   }
 
-  int seek(int unit, std::int64_t position) override {
+  int plain_seek(int unit, std::int64_t position) {
     // The run-time's seek leaves what a formatted READ read ahead in its
     // buffer, where the next READ would take it: given back first.
-    if (!plain(unit, true) && (direct_descriptor(unit, false) < 0 || !settled(unit))) return kNotDirect;
+    if (!plain(unit, true)) return seek_asking(unit, position);
     int whence = 0, status = 0;
     c_.seek(&unit, &position, &whence, &status);
     return status == 0 ? 0 : kNotDirect;
@@ -162,6 +165,38 @@ class GfortranUnits final : public RuntimeBackend {
     if (offset < 0) return;
     int whence = 0, status = 0;
     c_.seek(&unit, &offset, &whence, &status);
+  }
+
+  [[gnu::noinline]] int getc_asking(int unit, char* byte) {
+    if (c_.getc == nullptr || direct_descriptor(unit, false) < 0 || !settled(unit)) return kNotDirect;
+    char c;
+    return c_.getc(&unit, &c, 1) == 0 ? (*byte = c, 0) : kNotDirect;
+  }
+
+  [[gnu::noinline]] int putc_asking(int unit, char byte) {
+    if (c_.putc == nullptr || direct_descriptor(unit, false) < 0 || !writes_in_place(unit)) return kNotDirect;
+    return c_.putc(&unit, &byte, 1) == 0 ? 0 : kNotDirect;
+  }
+
+  [[gnu::noinline]] std::int64_t tell_asking(int unit) {
+    if (direct_descriptor(unit, false) < 0) return kNotDirect;
+    std::int64_t pos = c_.tell(&unit);
+    return pos >= 0 ? pos : kNotDirect;
+  }
+
+  [[gnu::noinline]] int seek_asking(int unit, std::int64_t position) {
+    if (direct_descriptor(unit, false) < 0 || !settled(unit)) return kNotDirect;
+    int whence = 0, status = 0;
+    c_.seek(&unit, &position, &whence, &status);
+    return status == 0 ? 0 : kNotDirect;
+  }
+
+  // Whether the unit's descriptor was found open for writing in place since
+  // the last OPEN or CLOSE that named it (plain units only).
+  static bool write_checked_now(int unit) {
+    int s = slot_of(unit);
+    return write_checked[s].load(std::memory_order_relaxed) ==
+           static_cast<std::int64_t>(connections[s].load(std::memory_order_acquire)) + 1;
   }
 
   bool output_unit(int unit) const { return unit == c_.output_units[0] || unit == c_.output_units[1]; }
@@ -258,13 +293,17 @@ GfortranUnits* find_gfortran() {
   return new GfortranUnits(c);  // lives as long as the process
 }
 
+// Found once: a program's run-time is there from its start.
+GfortranUnits* const found_units = find_gfortran();
+
 }  // namespace
 
-Backend* gfortran_units() {
-  // Looked for once: a program's run-time is there from its start.
-  static GfortranUnits* const found = find_gfortran();
-  return found;
-}
+Backend* gfortran_units() { return found_units; }
+
+int gfortran_getc(int unit, char* byte) { return found_units->plain_getc(unit, byte); }
+int gfortran_putc(int unit, char byte) { return found_units->plain_putc(unit, byte); }
+std::int64_t gfortran_tell(int unit) { return found_units->plain_tell(unit); }
+int gfortran_seek(int unit, std::int64_t position) { return found_units->plain_seek(unit, position); }
 
 }  // namespace rt::units
 
