@@ -112,8 +112,8 @@ int stream_getc(std::FILE* stream, char* byte);
 int stream_putc(std::FILE* stream, char byte);
 std::int64_t stream_tell(std::FILE* stream);
 int stream_seek(std::FILE* stream, std::int64_t position);
-// gfortran's units, where its run-time is in the process (looked for once,
-// as the library loads); null elsewhere.
+// gfortran's units, where its run-time is in the process (looked for once);
+// null elsewhere.
 Backend* gfortran_units();
 // Its short ways without a virtual call, for the dispatcher once it has
 // found that gfortran_units() owns the unit (the bounds against gfortran's

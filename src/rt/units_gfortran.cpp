@@ -293,17 +293,30 @@ GfortranUnits* find_gfortran() {
   return new GfortranUnits(c);  // lives as long as the process
 }
 
-// Found once: a program's run-time is there from its start.
-GfortranUnits* const found_units = find_gfortran();
+// Looked for once, on first use (not as the library loads: the platform
+// layer's environment may not be ready then), and published: a program's
+// run-time is there from its start.
+std::atomic<GfortranUnits*> published{nullptr};
+
+[[gnu::noinline]] GfortranUnits* look_once() {
+  static GfortranUnits* const found = find_gfortran();
+  if (found) published.store(found, std::memory_order_release);
+  return found;
+}
+
+inline GfortranUnits* found_units() {
+  GfortranUnits* g = published.load(std::memory_order_acquire);
+  return g ? g : look_once();
+}
 
 }  // namespace
 
-Backend* gfortran_units() { return found_units; }
+Backend* gfortran_units() { return found_units(); }
 
-int gfortran_getc(int unit, char* byte) { return found_units->plain_getc(unit, byte); }
-int gfortran_putc(int unit, char byte) { return found_units->plain_putc(unit, byte); }
-std::int64_t gfortran_tell(int unit) { return found_units->plain_tell(unit); }
-int gfortran_seek(int unit, std::int64_t position) { return found_units->plain_seek(unit, position); }
+int gfortran_getc(int unit, char* byte) { return found_units()->plain_getc(unit, byte); }
+int gfortran_putc(int unit, char byte) { return found_units()->plain_putc(unit, byte); }
+std::int64_t gfortran_tell(int unit) { return found_units()->plain_tell(unit); }
+int gfortran_seek(int unit, std::int64_t position) { return found_units()->plain_seek(unit, position); }
 
 }  // namespace rt::units
 
