@@ -7,7 +7,7 @@
 ! for writing only places the next WRITE or fails, never reports a move that
 ! does not happen.
 program units_newunit
-  use, intrinsic :: iso_c_binding, only: c_int32_t
+  use, intrinsic :: iso_c_binding, only: c_int32_t, c_char, c_null_char
   use dravport
   implicit none
   include 'units_release.fi'
@@ -46,12 +46,16 @@ program units_newunit
   r = stream_getc(u)
   if (r /= iachar('d')) call fail('the C part''s byte', r)
   if (dravport_release_unit(u) /= 0) call fail('the release', 0)
+  r = unit_name_ends_with(u, 'units_newunit.bin' // c_null_char)
+  if (r /= 1) call fail('the file name of the lookup', r)
   read(u) c
   if (c /= 'e') call fail('READ after the release: ' // c, 0)
   close(u, status='delete')
   ! Closed, the number is a unit that is not open.
   if (ftell(u) /= -1) call fail('FTELL of the closed unit', 0)
   if (commitqq(u)) call fail('COMMITQQ of the closed unit', 0)
+  r = unit_name_ends_with(u, 'units_newunit.bin' // c_null_char)
+  if (r /= -1) call fail('the file name of the closed unit', r)
   write(*,'(a)') 'stream: every routine serves a NEWUNIT unit'
 
   ! ---- a number given again, to a formatted unit -----------------------------

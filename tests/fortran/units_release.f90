@@ -3,7 +3,7 @@
 ! and hands the unit back with dravport_release_unit: the next statement
 ! continues after the C part's byte.
 program units_release
-  use, intrinsic :: iso_c_binding, only: c_int32_t
+  use, intrinsic :: iso_c_binding, only: c_int32_t, c_char
   use dravport
   implicit none
   include 'units_release.fi'

@@ -2,7 +2,7 @@
 ! stream that get_fildes_from_lun gives, and hands the unit back with
 ! dravport_release_unit: the rest of the record continues after it.
 program units_release_record
-  use, intrinsic :: iso_c_binding, only: c_int32_t
+  use, intrinsic :: iso_c_binding, only: c_int32_t, c_char
   use dravport
   implicit none
   include 'units_release.fi'

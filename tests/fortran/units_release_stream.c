@@ -2,6 +2,7 @@
  * gives, as a C part of a Fortran program does it. */
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 
 #include "dravport.h"
 
@@ -18,4 +19,13 @@ int32_t stream_putc(int32_t unit, int32_t byte) {
   FILE* f = (FILE*)get_fildes_from_lun(unit);
   if (!f) return -2;
   return fputc(byte, f) == EOF ? -1 : 0;
+}
+
+/* Whether the unit's file name, as the lookup gives it, ends with the name
+ * given (1), does not (0), or the unit is not open (-1). */
+int32_t unit_name_ends_with(int32_t unit, const char* name) {
+  const char* full = _get_file_name_from_lun(unit);
+  if (!full) return -1;
+  size_t n = strlen(full), m = strlen(name);
+  return n >= m && strcmp(full + n - m, name) == 0;
 }
