@@ -13,6 +13,7 @@
 #include "platform/errors.h"
 #include "platform/posix/handle_table.h"
 #include "platform/posix/native.h"
+#include "platform/posix/system_calls.h"
 
 namespace plat {
 
@@ -37,7 +38,7 @@ std::uint32_t set_machine_clock(std::int64_t seconds, std::int32_t nanoseconds) 
   timespec ts{};
   ts.tv_sec = static_cast<::time_t>(seconds);
   ts.tv_nsec = nanoseconds;
-  if (::clock_settime(CLOCK_REALTIME, &ts) == 0) return 0;
+  if (posix::sys().clock_settime(CLOCK_REALTIME, &ts) == 0) return 0;
   return errno == EPERM ? kErrorPrivilegeNotHeld : kErrorInvalidParameter;
 }
 
