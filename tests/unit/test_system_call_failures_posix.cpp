@@ -1,0 +1,444 @@
+// A system call that fails inside a routine: the routine reports the
+// failure as its reference page says (its failure result, errno), or, for a
+// call that a signal interrupted, makes the call again and does its work.
+// Either way it leaves no descriptor open, no memory (the suite runs under
+// AddressSanitizer's leak check) and nothing half done: what it changes is
+// changed completely or not at all.
+//
+// Each kind of call in the Linux layer's table (plat::posix::sys()) is made
+// to fail in turn: its first call with each error the system can give for
+// it, then its second, and so on until the routine makes no such call. The
+// run prints what each routine gave for each call and error.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "dravport.h"
+#include "platform/error_map.h"
+#include "platform/errors.h"
+#include "platform/posix/native.h"
+#include "platform/posix/system_calls.h"
+#include "support/system.h"
+#include "support/system_call_swap.h"
+#include "test_files_fixture.h"
+
+namespace {
+
+using files_test::TempTree;
+using plat::posix::SystemCalls;
+namespace fs = std::filesystem;
+
+// ---- a call that fails on demand ------------------------------------------------
+// Only in the process that armed it: a child that a routine starts copies
+// the countdown and must not fail in its place.
+struct Fault {
+  long countdown = 0;  // 0: off; n: the n-th call of the kind from now fails
+  int error = 0;
+  bool fired = false;
+  pid_t armed_in = 0;
+};
+Fault fault;
+
+bool fail_this_one() {
+  if (fault.countdown > 0 && ::getpid() == fault.armed_in && --fault.countdown == 0) {
+    fault.fired = true;
+    return true;
+  }
+  return false;
+}
+
+// A call that releases what it is given (close, closedir) releases it
+// even when it reports a failure, as Linux's close does: the failing one is
+// made, and its answer replaced.
+template <auto Entry, bool kReleases>
+struct Faulty;
+template <class R, class... P, R (*SystemCalls::*Entry)(P...), bool kReleases>
+struct Faulty<Entry, kReleases> {
+  static R call(P... args) {
+    if (fail_this_one()) {
+      if constexpr (kReleases) (plat::posix::kSystemCalls.*Entry)(args...);
+      errno = fault.error;
+      if constexpr (std::is_pointer_v<R>) {
+        return nullptr;
+      } else {
+        return static_cast<R>(-1);
+      }
+    }
+    return (plat::posix::kSystemCalls.*Entry)(args...);
+  }
+};
+
+// A kind of call and the errors to try it with.
+struct Kind {
+  const char* name;
+  std::vector<int> errors;
+  std::function<std::shared_ptr<void>()> replace;  // in force while the result lives
+};
+
+template <auto Entry, bool kReleases = false>
+Kind kind(const char* name, std::vector<int> errors) {
+  return {name, std::move(errors), [] {
+            using Call = std::remove_reference_t<decltype(plat::posix::sys().*Entry)>;
+            return std::shared_ptr<void>(std::make_shared<testing_support::SystemCallSwap<Call>>(
+                plat::posix::sys().*Entry, &Faulty<Entry, kReleases>::call));
+          }};
+}
+
+// What each call can say, as its manual page lists it, left out only what
+// a routine cannot meet for the names this test gives (ENOENT, ENAMETOOLONG,
+// EFAULT: what the layer's own checks stand for).
+const std::vector<Kind>& kinds() {
+  static const std::vector<Kind> all = {
+      kind<&SystemCalls::open>("open", {EACCES, EMFILE, ENFILE, ENOMEM, EINTR}),
+      kind<&SystemCalls::openat>("openat", {EACCES, EMFILE, ENOMEM, EINTR}),
+      kind<&SystemCalls::read>("read", {EIO, EINTR}),
+      kind<&SystemCalls::write>("write", {EIO, ENOSPC, EINTR}),
+      kind<&SystemCalls::lseek>("lseek", {EIO}),
+      kind<&SystemCalls::fsync>("fsync", {EIO, ENOSPC, EINTR}),
+      kind<&SystemCalls::close, true>("close", {EIO, EINTR}),
+      kind<&SystemCalls::fcntl>("fcntl", {EMFILE}),
+      kind<&SystemCalls::stat>("stat", {EACCES, EIO, ENOMEM, EINTR}),
+      kind<&SystemCalls::lstat>("lstat", {EACCES, EIO, ENOMEM, EINTR}),
+      kind<&SystemCalls::fstat>("fstat", {EIO, ENOMEM}),
+      kind<&SystemCalls::fstatat>("fstatat", {EACCES, EIO, ENOMEM, EINTR}),
+      kind<&SystemCalls::statx>("statx", {EACCES, EIO, ENOMEM, EINTR}),
+      kind<&SystemCalls::statvfs>("statvfs", {EACCES, EIO, ENOMEM, EINTR}),
+      kind<&SystemCalls::access>("access", {EACCES, EIO, EROFS, ENOMEM, EINTR}),
+      kind<&SystemCalls::opendir>("opendir", {EACCES, EMFILE, ENFILE, ENOMEM, EINTR}),
+      kind<&SystemCalls::readdir>("readdir", {EIO}),
+      kind<&SystemCalls::closedir, true>("closedir", {EIO}),
+      kind<&SystemCalls::unlink>("unlink", {EACCES, EBUSY, EIO, EPERM, EROFS, ENOMEM, EINTR}),
+      kind<&SystemCalls::link>("link", {EACCES, EIO, EMLINK, ENOSPC, EPERM, EROFS, EINTR}),
+      kind<&SystemCalls::rename>("rename", {EACCES, EBUSY, EIO, ENOSPC, EROFS, EXDEV, EINTR}),
+      // EINVAL: a file system without the no-replace rename.
+      kind<&SystemCalls::renameat2>("renameat2", {EACCES, EIO, ENOSPC, EROFS, EXDEV, EINVAL, EINTR}),
+      kind<&SystemCalls::mkdir>("mkdir", {EACCES, EIO, EMLINK, ENOSPC, EROFS, ENOMEM, EINTR}),
+      kind<&SystemCalls::rmdir>("rmdir", {EACCES, EBUSY, EIO, EROFS, EINTR}),
+      kind<&SystemCalls::chdir>("chdir", {EACCES, EIO, ENOMEM, EINTR}),
+      kind<&SystemCalls::getcwd>("getcwd", {EACCES, ENOMEM, ERANGE, EINTR}),
+      kind<&SystemCalls::realpath>("realpath", {EACCES, EIO, ENOMEM}),
+      kind<&SystemCalls::readlink>("readlink", {EACCES, EIO}),
+      kind<&SystemCalls::utimensat>("utimensat", {EACCES, EIO, EPERM, EROFS, EINTR}),
+      kind<&SystemCalls::chmod>("chmod", {EIO, EPERM, EROFS, EINTR}),
+      kind<&SystemCalls::socketpair>("socketpair", {EMFILE, ENFILE, ENOMEM}),
+      kind<&SystemCalls::fork>("fork", {EAGAIN, ENOMEM}),
+      kind<&SystemCalls::poll>("poll", {ENOMEM, EINTR}),
+      kind<&SystemCalls::recvmsg>("recvmsg", {ENOMEM, EINTR}),
+      kind<&SystemCalls::waitid>("waitid", {ECHILD, EINTR}),
+      kind<&SystemCalls::waitpid>("waitpid", {ECHILD, EINTR}),
+      kind<&SystemCalls::send>("send", {ENOBUFS, EINTR}),
+      kind<&SystemCalls::pidfd_open>("pidfd_open", {EMFILE, ENOMEM}),
+      kind<&SystemCalls::pidfd_send_signal>("pidfd_send_signal", {EPERM, ESRCH}),
+      kind<&SystemCalls::kill>("kill", {EPERM}),
+  };
+  return all;
+}
+
+const char* error_name(int e) {
+  switch (e) {
+#define NAME(x) \
+  case x:       \
+    return #x;
+    NAME(EACCES) NAME(EMFILE) NAME(ENFILE) NAME(ENOMEM) NAME(EINTR) NAME(EIO) NAME(ENOSPC) NAME(EBUSY)
+    NAME(EPERM) NAME(EROFS) NAME(EMLINK) NAME(EXDEV) NAME(EINVAL) NAME(ERANGE) NAME(EAGAIN) NAME(ECHILD)
+    NAME(ENOBUFS) NAME(ESRCH)
+#undef NAME
+  }
+  return "?";
+}
+
+// ---- the routines ---------------------------------------------------------------
+
+// A call's arguments and outputs, and what the state was before it.
+struct Call {
+  std::string a, b;
+  std::string out = std::string(1024, '#');
+  file_info info{};
+  std::int32_t handle = FILE_FIRST;
+  std::int32_t number = 0;
+  std::int32_t status[12] = {};
+  std::int32_t total = 0, avail = 0;
+  testing_support::FileStatus before{};
+  std::string cwd;
+};
+
+// The errno a routine leaves for a call that failed with the host's error
+// native, through the layer's one map: as the C run-time's calls on a name
+// set it, as the Win32 calls' last error gives it, or, for a directory
+// search that could not start or go on, as the C run-time's searches give
+// it (ENOENT, ENOMEM, else EINVAL).
+int crt_errno(const char*, int native) { return plat::posix::crt_errno_for_name_call(native); }
+int win32_errno(const char*, int native) {
+  return plat::errno_for_win32_error(plat::posix::win32_error_from_native(native));
+}
+int search_errno(const char*, int native) {
+  return plat::errno_for_search_error(plat::posix::win32_error_from_native(native));
+}
+// DELFILESQQ: a file it could not delete, or else the search.
+int delete_errno(const char* call, int native) {
+  return std::strcmp(call, "unlink") == 0 || std::strcmp(call, "lstat") == 0 ? win32_errno(call, native)
+                                                                             : search_errno(call, native);
+}
+// GETFILEINFOQQ: a search that could not start says file not found
+// (errno 2), whatever stopped it; its reference page promises no more.
+int not_found(const char*, int) { return plat::kENOENT; }
+using Reports = int (*)(const char* call, int native);
+
+struct FailureCase {
+  const char* routine;
+  Reports reports;
+  // Makes the state and the arguments the call expects, afresh before every run.
+  std::function<void(const TempTree&, Call&)> setup;
+  // Calls the routine, nothing else.
+  std::function<std::int32_t(Call&)> call;
+  // Whether the result says the routine did its work.
+  std::function<bool(std::int32_t)> says_done;
+  // Whether it did (checked when it says so), and puts the state back for
+  // the next run where the work changed it.
+  std::function<bool(const TempTree&, Call&, std::int32_t)> done;
+  // Whether a failure left the state as it was (or as far as the result
+  // says the routine went).
+  std::function<bool(const TempTree&, Call&, std::int32_t)> as_before;
+  // Whether the result agrees with errno, for a routine whose result is an
+  // errno value (RENAME, UNLINK, ...); null: the result says only failure.
+  bool (*result_fits)(std::int32_t result, int reported) = nullptr;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.routine; }
+
+bool is_errno(std::int32_t r, int reported) { return r == reported; }
+// ACCESS: refused (13) or not there (2); errno says why.
+bool refused_or_missing(std::int32_t r, int reported) {
+  return r == (reported == plat::kEACCES ? plat::kEACCES : plat::kENOENT);
+}
+// SETFILEACCESSQQ: every failure of the system's is errno 13 (refused).
+int refused(const char*, int) { return plat::kEACCES; }
+
+bool is_true(std::int32_t r) { return r == 1; }
+bool is_zero(std::int32_t r) { return r == 0; }
+bool nothing_changes(const TempTree&, Call&, std::int32_t) { return true; }
+
+// The same file, unchanged in name, size, mode and times.
+bool same_status(const std::string& path, const testing_support::FileStatus& before) {
+  testing_support::FileStatus now;
+  return testing_support::file_status(path, &now) && now.ino == before.ino && now.mode == before.mode &&
+         now.size == before.size && now.mtime == before.mtime;
+}
+
+void remember(const std::string& path, Call& c) { testing_support::file_status(path, &c.before); }
+
+// RENAMEFILEQQ and RENAME: a file to move, and where it is after the call.
+void file_to_move(const TempTree& t, Call& c) {
+  fs::remove(t.path("renamed.txt"));
+  c.a = t.file("original.txt", "contents");
+  c.b = t.path("renamed.txt");
+  remember(c.a, c);
+}
+bool file_moved(const TempTree&, Call& c, std::int32_t) { return !fs::exists(c.a) && same_status(c.b, c.before); }
+bool file_in_place(const TempTree&, Call& c, std::int32_t) { return same_status(c.a, c.before) && !fs::exists(c.b); }
+
+// CHANGEDIRQQ and CHDIR. Done, it is in the directory (and goes back, so
+// that every run starts where the first began); not done, it must still be
+// where it began.
+void directory_to_go_to(const TempTree& t, Call& c) {
+  c.a = t.dir("gone_to");
+  c.cwd = fs::current_path().string();
+}
+bool went_there(const TempTree&, Call& c, std::int32_t) {
+  bool there = fs::current_path() == fs::path(c.a);
+  fs::current_path(c.cwd);
+  plat::SetEnvironmentVariableA("=C:", nullptr);
+  return there;
+}
+bool stayed(const TempTree&, Call& c, std::int32_t) { return fs::current_path() == fs::path(c.cwd); }
+
+const FailureCase kCases[] = {
+    {"RENAMEFILEQQ", win32_errno, file_to_move,
+     [](Call& c) { return RENAMEFILEQQ(c.a.data(), c.b.data(), c.a.size(), c.b.size()); }, is_true, file_moved,
+     file_in_place},
+    // A directory moves by the placeholder way where the kernel's
+    // no-replace rename is missing (renameat2 failing with EINVAL).
+    {"RENAMEFILEQQ_directory", win32_errno,
+     [](const TempTree& t, Call& c) {
+       fs::remove_all(t.path("moved_dir"));
+       c.a = t.dir("dir_to_move");
+       t.file("dir_to_move/inside.txt", "x");
+       c.b = t.path("moved_dir");
+       remember(c.a, c);
+     },
+     [](Call& c) { return RENAMEFILEQQ(c.a.data(), c.b.data(), c.a.size(), c.b.size()); }, is_true,
+     [](const TempTree&, Call& c, std::int32_t) {
+       return !fs::exists(c.a) && fs::exists(c.b + "/inside.txt");
+     },
+     [](const TempTree&, Call& c, std::int32_t) {
+       return fs::exists(c.a + "/inside.txt") && !fs::exists(c.b);
+     }},
+    {"RENAME", crt_errno, file_to_move,
+     [](Call& c) { return RENAME(c.a.data(), c.b.data(), c.a.size(), c.b.size()); }, is_zero, file_moved,
+     file_in_place, is_errno},
+    {"UNLINK", crt_errno,
+     [](const TempTree& t, Call& c) {
+       c.a = t.file("to_delete.txt", "x");
+       remember(c.a, c);
+     },
+     [](Call& c) { return UNLINK(c.a.data(), c.a.size()); }, is_zero,
+     [](const TempTree&, Call& c, std::int32_t) { return !fs::exists(c.a); },
+     [](const TempTree&, Call& c, std::int32_t) { return same_status(c.a, c.before); }, is_errno},
+    {"MAKEDIRQQ", win32_errno,
+     [](const TempTree& t, Call& c) {
+       c.a = t.path("new_directory");
+       fs::remove(c.a);
+     },
+     [](Call& c) { return MAKEDIRQQ(c.a.data(), c.a.size()); }, is_true,
+     [](const TempTree&, Call& c, std::int32_t) { return fs::is_directory(c.a); },
+     [](const TempTree&, Call& c, std::int32_t) { return !fs::exists(c.a); }},
+    {"DELDIRQQ", win32_errno, [](const TempTree& t, Call& c) { c.a = t.dir("empty_directory"); },
+     [](Call& c) { return DELDIRQQ(c.a.data(), c.a.size()); }, is_true,
+     [](const TempTree&, Call& c, std::int32_t) { return !fs::exists(c.a); },
+     [](const TempTree&, Call& c, std::int32_t) { return fs::is_directory(c.a); }},
+    {"SETFILEACCESSQQ", refused,
+     [](const TempTree& t, Call& c) {
+       c.a = t.file("protected.txt", "x");
+       fs::permissions(c.a, fs::perms::owner_read | fs::perms::owner_write);
+       remember(c.a, c);
+       c.number = FILE_READONLY;
+     },
+     [](Call& c) { return SETFILEACCESSQQ(c.a.data(), &c.number, c.a.size()); }, is_true,
+     [](const TempTree&, Call& c, std::int32_t) {
+       testing_support::FileStatus now;
+       return testing_support::file_status(c.a, &now) && (now.mode & 0222) == 0;
+     },
+     [](const TempTree&, Call& c, std::int32_t) { return same_status(c.a, c.before); }},
+    {"SETFILETIMEQQ", crt_errno,
+     [](const TempTree& t, Call& c) {
+       c.a = t.file("touched.txt", "x");
+       fs::last_write_time(c.a, fs::file_time_type::clock::now() - std::chrono::hours(1000));
+       remember(c.a, c);
+       c.number = 86400;
+     },
+     [](Call& c) { return SETFILETIMEQQ(c.a.data(), &c.number, c.a.size()); }, is_true,
+     [](const TempTree&, Call& c, std::int32_t) {
+       testing_support::FileStatus now;
+       return testing_support::file_status(c.a, &now) && now.mtime == 86400;
+     },
+     [](const TempTree&, Call& c, std::int32_t) { return same_status(c.a, c.before); }},
+    {"CHANGEDIRQQ", win32_errno, directory_to_go_to, [](Call& c) { return CHANGEDIRQQ(c.a.data(), c.a.size()); },
+     is_true, went_there, stayed},
+    {"CHDIR", crt_errno, directory_to_go_to, [](Call& c) { return CHDIR(c.a.data(), c.a.size()); }, is_zero,
+     went_there, stayed},
+    {"GETCWD", crt_errno, [](const TempTree&, Call& c) { c.cwd = fs::current_path().string(); },
+     [](Call& c) { return GETCWD(c.out.data(), c.out.size()); }, is_zero,
+     [](const TempTree&, Call& c, std::int32_t) { return c.out.rfind(c.cwd + " ", 0) == 0; }, nothing_changes,
+     is_errno},
+    {"STAT", crt_errno, [](const TempTree& t, Call& c) { c.a = t.file("status.txt", "12345"); },
+     [](Call& c) { return STAT(c.a.data(), c.status, c.a.size()); }, is_zero,
+     [](const TempTree&, Call& c, std::int32_t) { return c.status[7] == 5; }, nothing_changes, is_errno},
+    {"ACCESS", crt_errno,
+     [](const TempTree& t, Call& c) {
+       c.a = t.file("readable.txt", "x");
+       c.b = "rw";
+     },
+     [](Call& c) { return ACCESS(c.a.data(), c.b.data(), c.a.size(), c.b.size()); }, is_zero,
+     [](const TempTree&, Call&, std::int32_t) { return true; }, nothing_changes, refused_or_missing},
+};
+
+// What each routine gave, by call and error, for the table the run prints.
+struct Outcome {
+  std::string call, error;
+  std::set<std::string> results;
+};
+
+std::string describe(const FailureCase& c, std::int32_t result, bool said_done) {
+  if (said_done) return "done";
+  char text[64];
+  std::snprintf(text, sizeof text, "%d, errno %d", result, plat::get_errno());
+  return text;
+}
+
+class SystemCallFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(SystemCallFailure, EachCallFailingInTurnIsReportedOrMadeAgain) {
+  const FailureCase& c = GetParam();
+  TempTree tree;
+  files_test::InDirectory in(tree.root());
+  const fs::path start = fs::current_path();
+  const int handles_before = testing_support::open_handles();
+  std::vector<Outcome> table;
+  int failures_injected = 0;
+  constexpr long kMostCalls = 200;
+  for (const Kind& k : kinds()) {
+    for (int error : k.errors) {
+      Outcome row{k.name, error_name(error), {}};
+      for (long n = 1; n <= kMostCalls; ++n) {
+        Call args;
+        c.setup(tree, args);
+        plat::set_errno(0);
+        plat::SetLastError(0);
+        fault = Fault{n, error, false, ::getpid()};
+        std::int32_t result;
+        {
+          std::shared_ptr<void> replaced = k.replace();
+          result = c.call(args);
+        }
+        fault.countdown = 0;
+        if (!fault.fired) {
+          // Every call granted from the n-th on: the routine does its work.
+          EXPECT_TRUE(c.says_done(result) && c.done(tree, args, result))
+              << c.routine << " failed with its " << k.name << " calls granted";
+          break;
+        }
+        ++failures_injected;
+        SCOPED_TRACE(std::string(c.routine) + ", " + k.name + " #" + std::to_string(n) + " failing with " +
+                     error_name(error));
+        const bool said_done = c.says_done(result);
+        const int reported = plat::get_errno();
+        row.results.insert("#" + std::to_string(n) + ": " + describe(c, result, said_done));
+        if (said_done) {
+          EXPECT_TRUE(c.done(tree, args, result)) << "said done and is not";
+        } else {
+          // EINTR is never a routine's answer: the layer makes the call again.
+          EXPECT_NE(error, EINTR) << "an interrupted call was not made again";
+          EXPECT_TRUE(c.as_before(tree, args, result)) << "left half done";
+          EXPECT_EQ(reported, c.reports(k.name, error));
+          if (c.result_fits != nullptr) EXPECT_TRUE(c.result_fits(result, reported)) << "result " << result;
+        }
+        EXPECT_EQ(fs::current_path(), start);
+      }
+      if (!row.results.empty()) table.push_back(std::move(row));
+    }
+  }
+  // Nothing left open by a run that failed half way.
+  EXPECT_EQ(testing_support::open_handles(), handles_before) << c.routine;
+  // The routine makes system calls: otherwise this test would show nothing.
+  EXPECT_GT(failures_injected, 0) << c.routine;
+  // The table of what each call's failure gave.
+  for (const Outcome& o : table) {
+    std::string results;
+    for (const std::string& r : o.results) results += (results.empty() ? "" : "; ") + r;
+    std::printf("%-22s %-18s %-7s %s\n", c.routine, o.call.c_str(), o.error.c_str(), results.c_str());
+  }
+  std::fflush(stdout);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routines, SystemCallFailure, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<FailureCase>& info) {
+                           return std::string(info.param.routine);
+                         });
+
+}  // namespace
