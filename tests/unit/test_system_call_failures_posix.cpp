@@ -346,6 +346,31 @@ const FailureCase kCases[] = {
      [](Call& c) { return GETCWD(c.out.data(), c.out.size()); }, is_zero,
      [](const TempTree&, Call& c, std::int32_t) { return c.out.rfind(c.cwd + " ", 0) == 0; }, nothing_changes,
      is_errno},
+    // Every file that matches is found, or the search fails: a listing
+    // that reading cut short is no answer.
+    {"GETFILEINFOQQ", not_found,
+     [](const TempTree& t, Call& c) {
+       for (const char* n : {"one.dat", "two.dat", "three.dat"}) t.file(n, "x");
+       c.a = t.path("*.dat");
+       c.handle = FILE_FIRST;
+     },
+     // The result: the handle the first call gave, FILE_ERROR when the
+     // search could not start; the names found are kept in c.b.
+     [](Call& c) {
+       std::int32_t first = FILE_ERROR;
+       // To the end, which gives the search back (with the call in force).
+       while (GETFILEINFOQQ(c.a.data(), &c.info, &c.handle, c.a.size()) >= 0 && c.handle > 0) {
+         if (first == FILE_ERROR) first = c.handle;
+         c.b += std::string(c.info.name, std::strcspn(c.info.name, " ")) + "|";
+       }
+       return first == FILE_ERROR ? c.handle : first;
+     },
+     [](std::int32_t r) { return r > 0; },
+     [](const TempTree&, Call& c, std::int32_t) {
+       return c.b.size() == std::string("one.dat|two.dat|three.dat|").size() && c.b.find("one.dat|") != c.b.npos &&
+              c.b.find("two.dat|") != c.b.npos && c.b.find("three.dat|") != c.b.npos;
+     },
+     nothing_changes},
     {"STAT", crt_errno, [](const TempTree& t, Call& c) { c.a = t.file("status.txt", "12345"); },
      [](Call& c) { return STAT(c.a.data(), c.status, c.a.size()); }, is_zero,
      [](const TempTree&, Call& c, std::int32_t) { return c.status[7] == 5; }, nothing_changes, is_errno},

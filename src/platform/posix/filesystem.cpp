@@ -359,12 +359,20 @@ std::unique_ptr<Search> open_search(const char* pattern, bool win32) {
     return nullptr;
   }
   auto s = std::make_unique<Search>();
-  while (struct dirent* found = posix::sys().readdir(d.get())) {
+  // readdir says null both at the end and when reading fails (EIO, a
+  // directory removed on a network file system); only errno tells them
+  // apart. A listing cut short is refused rather than taken for all there is.
+  errno = 0;
+  for (struct dirent* found; (found = posix::sys().readdir(d.get())) != nullptr; errno = 0) {
     if (!matches(wanted, found->d_name)) continue;
     Entry& e = s->entries.emplace_back();
     e.name = found->d_name;
     e.inode = found->d_ino;
     e.link_possible = found->d_type == DT_LNK || found->d_type == DT_UNKNOWN;
+  }
+  if (errno != 0) {
+    SetLastError(posix::win32_error_from_native(errno, &dir));
+    return nullptr;
   }
   std::sort(s->entries.begin(), s->entries.end(),
             [](const Entry& a, const Entry& b) { return a.inode < b.inode; });
