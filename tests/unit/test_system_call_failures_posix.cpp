@@ -292,6 +292,20 @@ const FailureCase kCases[] = {
     {"RENAME", crt_errno, file_to_move,
      [](Call& c) { return RENAME(c.a.data(), c.b.data(), c.a.size(), c.b.size()); }, is_zero, file_moved,
      file_in_place, is_errno},
+    // The result counts the files deleted: those and only those are gone.
+    {"DELFILESQQ", delete_errno,
+     [](const TempTree& t, Call& c) {
+       for (const char* n : {"one.dat", "two.dat", "three.dat"}) t.file(n, "x");
+       c.a = t.path("*.dat");
+     },
+     [](Call& c) { return DELFILESQQ(c.a.data(), c.a.size()); }, [](std::int32_t r) { return r == 3; },
+     [](const TempTree& t, Call&, std::int32_t) {
+       return !t.exists("one.dat") && !t.exists("two.dat") && !t.exists("three.dat");
+     },
+     [](const TempTree& t, Call&, std::int32_t r) {
+       int left = t.exists("one.dat") + t.exists("two.dat") + t.exists("three.dat");
+       return r >= 0 && left == 3 - r;
+     }},
     {"UNLINK", crt_errno,
      [](const TempTree& t, Call& c) {
        c.a = t.file("to_delete.txt", "x");
