@@ -385,6 +385,14 @@ const FailureCase kCases[] = {
               c.b.find("two.dat|") != c.b.npos && c.b.find("three.dat|") != c.b.npos;
      },
      nothing_changes},
+    {"FULLPATHQQ", win32_errno, [](const TempTree&, Call& c) { c.a = "relative_name.txt"; },
+     [](Call& c) { return FULLPATHQQ(c.a.data(), c.out.data(), c.a.size(), c.out.size()); },
+     [](std::int32_t r) { return r > 0; },
+     [](const TempTree&, Call& c, std::int32_t r) {
+       return c.out.substr(0, static_cast<std::size_t>(r)) ==
+              (fs::current_path() / "relative_name.txt").string();
+     },
+     nothing_changes},
     {"STAT", crt_errno, [](const TempTree& t, Call& c) { c.a = t.file("status.txt", "12345"); },
      [](Call& c) { return STAT(c.a.data(), c.status, c.a.size()); }, is_zero,
      [](const TempTree&, Call& c, std::int32_t) { return c.status[7] == 5; }, nothing_changes, is_errno},

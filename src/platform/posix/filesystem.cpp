@@ -893,7 +893,17 @@ std::optional<NativePath> to_native(const char* name, std::uint32_t* error) {
 std::optional<NativePath> full_native(const char* name, std::uint32_t* error) {
   std::string text;
   if (!native_text(name, text, error)) return std::nullopt;
-  if (text[0] != '/') text = join(current_directory(), text);
+  if (text[0] != '/') {
+    // A relative name is made full by the current directory; one that
+    // cannot be read (removed, or a parent without search permission) is
+    // the call's failure, and its cause, rather than an empty start.
+    std::string cwd = current_directory();
+    if (cwd.empty()) {
+      *error = win32_error_from_native(errno);
+      return std::nullopt;
+    }
+    text = join(cwd, text);
+  }
   return NativePath(normalize(text));
 }
 
