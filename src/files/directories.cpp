@@ -82,7 +82,9 @@ bool drive_size(const char* drive, charlen drive_len, std::uint32_t* cluster_byt
   std::uint32_t sectors = 0, bytes = 0;
   bool ok = plat::GetDiskFreeSpaceA(root, &sectors, &bytes, free_clusters, total_clusters);
   if (!ok) {
-    plat::set_errno(plat::kENOENT);
+    // A drive that is not there says ENOENT through the map; one that is
+    // and cannot be measured (no permission, a failing disk) says why.
+    plat::set_errno_from_last_error();
     return false;
   }
   *cluster_bytes = sectors * bytes;

@@ -393,6 +393,9 @@ const FailureCase kCases[] = {
               (fs::current_path() / "relative_name.txt").string();
      },
      nothing_changes},
+    {"GETDRIVESIZEQQ", win32_errno, [](const TempTree&, Call& c) { c.a = " "; },
+     [](Call& c) { return GETDRIVESIZEQQ(c.a.data(), &c.total, &c.avail, c.a.size()); }, is_true,
+     [](const TempTree&, Call& c, std::int32_t) { return c.total != 0; }, nothing_changes},
     {"STAT", crt_errno, [](const TempTree& t, Call& c) { c.a = t.file("status.txt", "12345"); },
      [](Call& c) { return STAT(c.a.data(), c.status, c.a.size()); }, is_zero,
      [](const TempTree&, Call& c, std::int32_t) { return c.status[7] == 5; }, nothing_changes, is_errno},
