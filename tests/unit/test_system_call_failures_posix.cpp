@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,13 +20,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <set>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -140,8 +144,10 @@ const std::vector<Kind>& kinds() {
       kind<&SystemCalls::fork>("fork", {EAGAIN, ENOMEM}),
       kind<&SystemCalls::poll>("poll", {ENOMEM, EINTR}),
       kind<&SystemCalls::recvmsg>("recvmsg", {ENOMEM, EINTR}),
-      kind<&SystemCalls::waitid>("waitid", {ECHILD, EINTR}),
-      kind<&SystemCalls::waitpid>("waitpid", {ECHILD, EINTR}),
+      // Not ECHILD: it says the child is gone (reaped by a wait of the
+      // program's own), and the layer rightly stops waiting for it.
+      kind<&SystemCalls::waitid>("waitid", {EINTR}),
+      kind<&SystemCalls::waitpid>("waitpid", {EINTR}),
       kind<&SystemCalls::send>("send", {ENOBUFS, EINTR}),
       kind<&SystemCalls::pidfd_open>("pidfd_open", {EMFILE, ENOMEM}),
       kind<&SystemCalls::pidfd_send_signal>("pidfd_send_signal", {EPERM, ESRCH}),
@@ -198,6 +204,16 @@ int delete_errno(const char* call, int native) {
 // GETFILEINFOQQ: a search that could not start says file not found
 // (errno 2), whatever stopped it; its reference page promises no more.
 int not_found(const char*, int) { return plat::kENOENT; }
+// The process routines' Win32 codes: KILL's result, and the last error
+// SYSTEM and SYSTEMQQ leave for a command that could not be started.
+int win32_code(const char*, int native) { return static_cast<int>(plat::posix::win32_error_from_native(native)); }
+// KILL: a process that has ended between its opening and its signal
+// cannot be ended (5, access denied, as Windows says for it); the number
+// of no process is the wrong argument (87).
+int kill_code(const char* call, int native) {
+  if (std::strcmp(call, "pidfd_send_signal") == 0 && native == ESRCH) return plat::kErrorAccessDenied;
+  return win32_code(call, native);
+}
 using Reports = int (*)(const char* call, int native);
 
 struct FailureCase {
@@ -218,6 +234,8 @@ struct FailureCase {
   // Whether the result agrees with errno, for a routine whose result is an
   // errno value (RENAME, UNLINK, ...); null: the result says only failure.
   bool (*result_fits)(std::int32_t result, int reported) = nullptr;
+  // Where the routine reports the cause: errno (null), or elsewhere.
+  int (*cause)(std::int32_t result) = nullptr;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.routine; }
@@ -408,6 +426,42 @@ const FailureCase kCases[] = {
      [](const TempTree&, Call&, std::int32_t) { return true; }, nothing_changes, refused_or_missing},
 };
 
+// The process routines. A command that its routine could not follow to its
+// end runs on by itself; the test's check of what is left open waits for it.
+int last_error(std::int32_t) { return static_cast<int>(plat::GetLastError()); }
+int the_result(std::int32_t r) { return r; }
+void command(const TempTree&, Call& c) { c.a = "true"; }
+bool nothing_to_check(const TempTree&, Call&, std::int32_t) { return true; }
+
+const FailureCase kProcessCases[] = {
+    {"SYSTEM", win32_code, command, [](Call& c) { return SYSTEM(c.a.data(), c.a.size()); }, is_zero,
+     nothing_to_check, nothing_changes, nullptr, last_error},
+    {"SYSTEMQQ", win32_code, command, [](Call& c) { return SYSTEMQQ(c.a.data(), c.a.size()); }, is_true,
+     nothing_to_check, nothing_changes, nullptr, last_error},
+    {"RUNQQ", crt_errno,
+     [](const TempTree&, Call& c) {
+       c.a = "true";
+       c.b = "";
+     },
+     [](Call& c) { return RUNQQ(c.a.data(), c.b.data(), c.a.size(), c.b.size()); }, is_zero, nothing_to_check,
+     nothing_changes},
+    // A process of the test's own: ended, or still running (and then ended
+    // by the test, so that the next run has one of its own).
+    {"KILL", kill_code, [](const TempTree&, Call& c) { c.number = testing_support::start_idle_process(); },
+     [](Call& c) {
+       std::int32_t nine = 9;
+       return KILL(&c.number, &nine);
+     },
+     is_zero, [](const TempTree&, Call& c, std::int32_t) { return testing_support::wait_ended_by_kill(c.number); },
+     [](const TempTree&, Call& c, std::int32_t) {
+       bool running = testing_support::process_running(c.number);
+       ::kill(c.number, SIGKILL);
+       testing_support::wait_ended_by_kill(c.number);
+       return running;
+     },
+     nullptr, the_result},
+};
+
 // What each routine gave, by call and error, for the table the run prints.
 struct Outcome {
   std::string call, error;
@@ -421,6 +475,18 @@ std::string describe(const FailureCase& c, std::int32_t result, bool said_done) 
   return text;
 }
 
+// The process's children, ended or not (a zombie is one too), from every
+// thread's list: a routine that starts a process must leave none behind.
+int children() {
+  int n = 0;
+  std::error_code ec;
+  for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task", ec)) {
+    std::ifstream list(task.path() / "children");
+    for (pid_t pid; list >> pid;) ++n;
+  }
+  return n;
+}
+
 class SystemCallFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(SystemCallFailure, EachCallFailingInTurnIsReportedOrMadeAgain) {
@@ -429,6 +495,7 @@ TEST_P(SystemCallFailure, EachCallFailingInTurnIsReportedOrMadeAgain) {
   files_test::InDirectory in(tree.root());
   const fs::path start = fs::current_path();
   const int handles_before = testing_support::open_handles();
+  const int children_before = children();
   std::vector<Outcome> table;
   int failures_injected = 0;
   constexpr long kMostCalls = 200;
@@ -457,7 +524,7 @@ TEST_P(SystemCallFailure, EachCallFailingInTurnIsReportedOrMadeAgain) {
         SCOPED_TRACE(std::string(c.routine) + ", " + k.name + " #" + std::to_string(n) + " failing with " +
                      error_name(error));
         const bool said_done = c.says_done(result);
-        const int reported = plat::get_errno();
+        const int reported = c.cause != nullptr ? c.cause(result) : plat::get_errno();
         row.results.insert("#" + std::to_string(n) + ": " + describe(c, result, said_done));
         if (said_done) {
           EXPECT_TRUE(c.done(tree, args, result)) << "said done and is not";
@@ -473,8 +540,20 @@ TEST_P(SystemCallFailure, EachCallFailingInTurnIsReportedOrMadeAgain) {
       if (!row.results.empty()) table.push_back(std::move(row));
     }
   }
-  // Nothing left open by a run that failed half way.
+  // Nothing left open, no child left, by a run that failed half way. A
+  // command whose routine failed after it started runs on by itself; its
+  // waiter is reaped by the next start once it has ended, which a further
+  // call with every system call granted gives it.
+  for (int tries = 0;
+       tries < 250 && (testing_support::open_handles() != handles_before || children() != children_before);
+       ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Call args;
+    c.setup(tree, args);
+    c.done(tree, args, c.call(args));
+  }
   EXPECT_EQ(testing_support::open_handles(), handles_before) << c.routine;
+  EXPECT_EQ(children(), children_before) << c.routine;
   // The routine makes system calls: otherwise this test would show nothing.
   EXPECT_GT(failures_injected, 0) << c.routine;
   // The table of what each call's failure gave.
@@ -486,9 +565,9 @@ TEST_P(SystemCallFailure, EachCallFailingInTurnIsReportedOrMadeAgain) {
   std::fflush(stdout);
 }
 
-INSTANTIATE_TEST_SUITE_P(Routines, SystemCallFailure, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<FailureCase>& info) {
-                           return std::string(info.param.routine);
-                         });
+std::string case_name(const ::testing::TestParamInfo<FailureCase>& info) { return info.param.routine; }
+
+INSTANTIATE_TEST_SUITE_P(Files, SystemCallFailure, ::testing::ValuesIn(kCases), case_name);
+INSTANTIATE_TEST_SUITE_P(Processes, SystemCallFailure, ::testing::ValuesIn(kProcessCases), case_name);
 
 }  // namespace

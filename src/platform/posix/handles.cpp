@@ -94,7 +94,7 @@ HANDLE open_handle(std::shared_ptr<HandleObject> object) {
 
 ProcessObject::~ProcessObject() {
   // A waiter whose process has ended ends at once.
-  if (!waiter_done) release_waiter(waiter, has_ended(descriptor));
+  if (!waiter_done) release_waiter(waiter, has_ended(descriptor).value_or(false));
   posix::sys().close(descriptor);
 }
 

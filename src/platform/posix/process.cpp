@@ -293,9 +293,10 @@ void send_started(int channel, const StartReport& report, int pidfd) {
 
 // Waits until the waiter's channel holds a report or the waiter has ended,
 // and reads the report (with a descriptor that comes with it, when fd is
-// not null). False when the waiter ended without one. Never relies on the
-// channel's other end being closed: processes that other threads fork at
-// the same moment may hold it.
+// not null). False when the waiter ended without one (errno 0), or with the
+// errno of a call that failed (poll or recvmsg short of memory), which is
+// then the caller's cause. Never relies on the channel's other end being
+// closed: processes that other threads fork at the same moment may hold it.
 bool receive(const posix::Waiter& w, void* data, std::size_t size, int* fd) {
   for (;;) {
     pollfd p[2] = {{w.channel, POLLIN, 0}, {w.descriptor, POLLIN, 0}};
@@ -322,9 +323,10 @@ bool receive(const posix::Waiter& w, void* data, std::size_t size, int* fd) {
         posix::sys().close(passed);
       return static_cast<std::size_t>(n) == size;
     }
-    // A report the waiter sent before it ended is there by the time its
-    // end is seen.
-    if (n < 0 && (errno == EINTR || errno == EAGAIN) && p[1].revents == 0) continue;
+    // An interrupted read is made again; a report the waiter sent before it
+    // ended is there by the time its end is seen.
+    if (n < 0 && (errno == EINTR || (errno == EAGAIN && p[1].revents == 0))) continue;
+    if (n >= 0 || errno == EAGAIN) errno = 0;
     return false;
   }
 }
@@ -394,7 +396,7 @@ int start_process(const posix::NativePath& program, char* const* argv, bool inhe
     report.error = errno;
     posix::sys().kill(waiter, SIGKILL);
   } else if (!receive(w, &report, sizeof report, &fd)) {
-    report.error = EAGAIN;
+    report.error = errno != 0 ? errno : EAGAIN;
   }
   if (report.error == 0 && fd < 0) report.error = EAGAIN;
   if (report.error != 0) {
@@ -416,10 +418,10 @@ std::uint32_t exit_code_of(int status) {
 
 }  // namespace
 
-bool posix::has_ended(int pidfd) {
+std::optional<bool> posix::has_ended(int pidfd) {
   pollfd p = {pidfd, POLLIN, 0};
   while (posix::sys().poll(&p, 1, 0) < 0) {
-    if (errno != EINTR) return false;
+    if (errno != EINTR) return std::nullopt;
   }
   return (p.revents & POLLIN) != 0;
 }
@@ -501,13 +503,20 @@ bool GetExitCodeProcess(HANDLE handle, std::uint32_t* code) {
   }
   std::lock_guard<std::mutex> g(process->lock);
   if (!process->have_exit_code) {
-    if (!posix::has_ended(process->descriptor)) {
+    // A process whose end cannot be looked at is not said to be running:
+    // its caller would take STILL_ACTIVE (259) for its exit code.
+    std::optional<bool> ended = posix::has_ended(process->descriptor);
+    if (!ended) {
+      SetLastError(posix::win32_error_from_native(errno));
+      return false;
+    }
+    if (!*ended) {
       *code = kStillActive;
       return true;
     }
     EndReport end;
     if (!receive(process->waiter, &end, sizeof end, nullptr)) {
-      SetLastError(kErrorInvalidHandle);
+      SetLastError(errno != 0 ? posix::win32_error_from_native(errno) : kErrorInvalidHandle);
       return false;
     }
     process->exit_code = exit_code_of(end.status);
@@ -549,7 +558,10 @@ std::uint32_t WaitForSingleObject(HANDLE handle, std::uint32_t milliseconds) {
       return kWaitObject0;
     }
     if (n == 0 && timeout != INT_MAX) return kWaitTimeout;
-    if (n < 0 && errno != EINTR) break;
+    if (n < 0 && errno != EINTR) {
+      SetLastError(posix::win32_error_from_native(errno));
+      return kWaitFailed;
+    }
   }
   SetLastError(kErrorInvalidHandle);
   return kWaitFailed;
@@ -565,7 +577,11 @@ HANDLE OpenProcess(std::uint32_t /*access*/, bool /*inherit*/, std::uint32_t pro
   pid_t pid = static_cast<pid_t>(process_id);
   int fd = pidfd_open(pid);
   if (fd < 0) {
-    SetLastError(errno == EPERM ? kErrorAccessDenied : kErrorInvalidParameter);
+    // No such process (or one that is not a process's leader) is the wrong
+    // number; a failure for want of descriptors or memory says so.
+    SetLastError(errno == EPERM   ? kErrorAccessDenied
+                 : errno == ESRCH || errno == EINVAL ? kErrorInvalidParameter
+                                                     : posix::win32_error_from_native(errno));
     return nullptr;
   }
   // The right to end it is checked when it is opened, as on Windows.
@@ -585,7 +601,8 @@ bool TerminateProcess(HANDLE handle, std::uint32_t exit_code) {
     return false;
   }
   // A process that has ended, waited for or not, cannot be ended again.
-  if (posix::has_ended(process->descriptor)) {
+  // (When that cannot be told, the signal's answer tells it.)
+  if (posix::has_ended(process->descriptor).value_or(false)) {
     SetLastError(kErrorAccessDenied);
     return false;
   }
@@ -628,9 +645,10 @@ std::intptr_t _spawnlp(int mode, const char* file, const char* arg0, ...) {
   posix::sys().close(fd);
   EndReport end;
   bool ended = receive(waiter, &end, sizeof end, nullptr);
+  int e = errno;
   posix::release_waiter(waiter, true);
   if (!ended) {
-    set_errno(kEINVAL);
+    set_errno(e != 0 ? posix::crt_errno_from_native(e) : kEINVAL);
     return -1;
   }
   return static_cast<std::intptr_t>(exit_code_of(end.status));
