@@ -74,9 +74,13 @@ template <auto Entry, bool kReleases>
 struct Faulty;
 template <class R, class... P, R (*SystemCalls::*Entry)(P...), bool kReleases>
 struct Faulty<Entry, kReleases> {
+  // The entry it replaced, which the calls it does not fail go to: the
+  // system's call, or a case's own stand-in (a file system without some
+  // call).
+  static inline R (*next)(P...) = nullptr;
   static R call(P... args) {
     if (fail_this_one()) {
-      if constexpr (kReleases) (plat::posix::kSystemCalls.*Entry)(args...);
+      if constexpr (kReleases) next(args...);
       errno = fault.error;
       if constexpr (std::is_pointer_v<R>) {
         return nullptr;
@@ -84,7 +88,7 @@ struct Faulty<Entry, kReleases> {
         return static_cast<R>(-1);
       }
     }
-    return (plat::posix::kSystemCalls.*Entry)(args...);
+    return next(args...);
   }
 };
 
@@ -99,6 +103,7 @@ template <auto Entry, bool kReleases = false>
 Kind kind(const char* name, std::vector<int> errors) {
   return {name, std::move(errors), [] {
             using Call = std::remove_reference_t<decltype(plat::posix::sys().*Entry)>;
+            Faulty<Entry, kReleases>::next = plat::posix::sys().*Entry;
             return std::shared_ptr<void>(std::make_shared<testing_support::SystemCallSwap<Call>>(
                 plat::posix::sys().*Entry, &Faulty<Entry, kReleases>::call));
           }};
@@ -236,7 +241,22 @@ struct FailureCase {
   bool (*result_fits)(std::int32_t result, int reported) = nullptr;
   // Where the routine reports the cause: errno (null), or elsewhere.
   int (*cause)(std::int32_t result) = nullptr;
+  // What stands in for the system around each call, in force while the
+  // result lives (null: the system as it is).
+  std::shared_ptr<void> (*around)() = nullptr;
 };
+
+// A file system without the kernel's no-replace rename (renameat2 says
+// EINVAL), where a rename goes the long way: a file by a link and an
+// unlink, a directory by a placeholder directory and a rename.
+int no_renameat2(int, const char*, int, const char*, unsigned) {
+  errno = EINVAL;
+  return -1;
+}
+std::shared_ptr<void> without_renameat2() {
+  using Call = decltype(SystemCalls::renameat2);
+  return std::make_shared<testing_support::SystemCallSwap<Call>>(plat::posix::sys().renameat2, no_renameat2);
+}
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.routine; }
 
@@ -270,6 +290,19 @@ void file_to_move(const TempTree& t, Call& c) {
 }
 bool file_moved(const TempTree&, Call& c, std::int32_t) { return !fs::exists(c.a) && same_status(c.b, c.before); }
 bool file_in_place(const TempTree&, Call& c, std::int32_t) { return same_status(c.a, c.before) && !fs::exists(c.b); }
+// The same of a directory with a file in it.
+void directory_to_move(const TempTree& t, Call& c) {
+  fs::remove_all(t.path("moved_dir"));
+  c.a = t.dir("dir_to_move");
+  t.file("dir_to_move/inside.txt", "x");
+  c.b = t.path("moved_dir");
+}
+bool directory_moved(const TempTree&, Call& c, std::int32_t) {
+  return !fs::exists(c.a) && fs::exists(c.b + "/inside.txt");
+}
+bool directory_in_place(const TempTree&, Call& c, std::int32_t) {
+  return fs::exists(c.a + "/inside.txt") && !fs::exists(c.b);
+}
 
 // CHANGEDIRQQ and CHDIR. Done, it is in the directory (and goes back, so
 // that every run starts where the first began); not done, it must still be
@@ -290,23 +323,15 @@ const FailureCase kCases[] = {
     {"RENAMEFILEQQ", win32_errno, file_to_move,
      [](Call& c) { return RENAMEFILEQQ(c.a.data(), c.b.data(), c.a.size(), c.b.size()); }, is_true, file_moved,
      file_in_place},
-    // A directory moves by the placeholder way where the kernel's
-    // no-replace rename is missing (renameat2 failing with EINVAL).
-    {"RENAMEFILEQQ_directory", win32_errno,
-     [](const TempTree& t, Call& c) {
-       fs::remove_all(t.path("moved_dir"));
-       c.a = t.dir("dir_to_move");
-       t.file("dir_to_move/inside.txt", "x");
-       c.b = t.path("moved_dir");
-       remember(c.a, c);
-     },
+    {"RENAMEFILEQQ_directory", win32_errno, directory_to_move,
      [](Call& c) { return RENAMEFILEQQ(c.a.data(), c.b.data(), c.a.size(), c.b.size()); }, is_true,
-     [](const TempTree&, Call& c, std::int32_t) {
-       return !fs::exists(c.a) && fs::exists(c.b + "/inside.txt");
-     },
-     [](const TempTree&, Call& c, std::int32_t) {
-       return fs::exists(c.a + "/inside.txt") && !fs::exists(c.b);
-     }},
+     directory_moved, directory_in_place},
+    {"RENAMEFILEQQ_by_link", win32_errno, file_to_move,
+     [](Call& c) { return RENAMEFILEQQ(c.a.data(), c.b.data(), c.a.size(), c.b.size()); }, is_true, file_moved,
+     file_in_place, nullptr, nullptr, without_renameat2},
+    {"RENAMEFILEQQ_by_placeholder", win32_errno, directory_to_move,
+     [](Call& c) { return RENAMEFILEQQ(c.a.data(), c.b.data(), c.a.size(), c.b.size()); }, is_true,
+     directory_moved, directory_in_place, nullptr, nullptr, without_renameat2},
     {"RENAME", crt_errno, file_to_move,
      [](Call& c) { return RENAME(c.a.data(), c.b.data(), c.a.size(), c.b.size()); }, is_zero, file_moved,
      file_in_place, is_errno},
@@ -510,6 +535,7 @@ TEST_P(SystemCallFailure, EachCallFailingInTurnIsReportedOrMadeAgain) {
         fault = Fault{n, error, false, ::getpid()};
         std::int32_t result;
         {
+          std::shared_ptr<void> stand_in = c.around != nullptr ? c.around() : nullptr;
           std::shared_ptr<void> replaced = k.replace();
           result = c.call(args);
         }
@@ -550,6 +576,7 @@ TEST_P(SystemCallFailure, EachCallFailingInTurnIsReportedOrMadeAgain) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     Call args;
     c.setup(tree, args);
+    std::shared_ptr<void> stand_in = c.around != nullptr ? c.around() : nullptr;
     c.done(tree, args, c.call(args));
   }
   EXPECT_EQ(testing_support::open_handles(), handles_before) << c.routine;

@@ -11,9 +11,8 @@
 namespace plat::posix {
 
 int rename_no_replace(const NativePath& from, const NativePath& to) {
-  if (posix::again(posix::sys().renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) ==
-      0)
-    return 0;
+  const int at = AT_FDCWD;
+  if (posix::again(posix::sys().renameat2, at, from.c_str(), at, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
   return link_or_placeholder_rename(from, to);
 }
@@ -31,7 +30,13 @@ int link_or_placeholder_rename(const NativePath& from, const NativePath& to) {
     return 0;
   }
   if (posix::again(posix::sys().link, from.c_str(), to.c_str()) != 0) return errno;
-  posix::again(posix::sys().unlink, from.c_str());
+  // A file that kept its old name as well is not renamed: the new name
+  // goes again, and the rename fails with the old name's cause.
+  if (posix::again(posix::sys().unlink, from.c_str()) != 0) {
+    int e = errno;
+    posix::again(posix::sys().unlink, to.c_str());
+    return e;
+  }
   return 0;
 }
 
