@@ -27,7 +27,6 @@
 #include <map>
 #include <memory>
 #include <ostream>
-#include <set>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -490,13 +489,18 @@ const FailureCase kProcessCases[] = {
 // What each routine gave, by call and error, for the table the run prints.
 struct Outcome {
   std::string call, error;
-  std::set<std::string> results;
+  std::vector<std::string> results;  // in the order of n
 };
 
 std::string describe(const FailureCase& c, std::int32_t result, bool said_done) {
   if (said_done) return "done";
   char text[64];
-  std::snprintf(text, sizeof text, "%d, errno %d", result, plat::get_errno());
+  if (c.cause == last_error)
+    std::snprintf(text, sizeof text, "%d, last error %u", result, plat::GetLastError());
+  else if (c.cause == the_result)
+    std::snprintf(text, sizeof text, "%d", result);
+  else
+    std::snprintf(text, sizeof text, "%d, errno %d", result, plat::get_errno());
   return text;
 }
 
@@ -551,7 +555,7 @@ TEST_P(SystemCallFailure, EachCallFailingInTurnIsReportedOrMadeAgain) {
                      error_name(error));
         const bool said_done = c.says_done(result);
         const int reported = c.cause != nullptr ? c.cause(result) : plat::get_errno();
-        row.results.insert("#" + std::to_string(n) + ": " + describe(c, result, said_done));
+        row.results.push_back("#" + std::to_string(n) + ": " + describe(c, result, said_done));
         if (said_done) {
           EXPECT_TRUE(c.done(tree, args, result)) << "said done and is not";
         } else {
