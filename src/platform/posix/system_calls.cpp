@@ -69,6 +69,10 @@ constexpr SystemCalls kSystemCalls = {
     },
     [](struct utsname* u) { return ::uname(u); },
     [](clockid_t c, const struct timespec* t) { return ::clock_settime(c, t); },
+    [](int w, struct rusage* u) { return ::getrusage(w, u); },
+    [](pid_t p, const struct iovec* l, unsigned long ln, const struct iovec* r, unsigned long rn, unsigned long f) {
+      return ::process_vm_readv(p, l, ln, r, rn, f);
+    },
     [](void* h, void* d) { return ::syscall(SYS_capget, h, d); },
     [](void* h, void* d) { return ::syscall(SYS_capset, h, d); },
 };

@@ -5,6 +5,10 @@
 // rename, ENOSPC on the second mkdir, EINTR anywhere) and check that the
 // routine over it reports the failure and leaves nothing half done.
 //
+// Left out are calls that cannot fail (getpid, getuid, clock_gettime,
+// sysconf, sched_yield) or that end or stop the caller (_exit, raise,
+// pause), and the C library's streams on /proc files.
+//
 // A call through the table costs one load of a pointer from a global: no
 // lock, no allocation. The table is constant-initialised, so that it is
 // ready before any constructor of another file runs.
@@ -16,8 +20,10 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <sys/types.h>
+#include <sys/uio.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -88,6 +94,11 @@ struct SystemCalls {
   int (*getpwuid_r)(uid_t uid, struct passwd* pw, char* buffer, std::size_t size, struct passwd** found);
   int (*uname)(struct utsname* u);
   int (*clock_settime)(clockid_t clock, const struct timespec* ts);
+  int (*getrusage)(int who, struct rusage* usage);
+  // Reads the process's own memory with a call that fails (EFAULT) where a
+  // read would fault: the floating-point trap's look at the instruction.
+  ssize_t (*process_vm_readv)(pid_t pid, const struct iovec* local, unsigned long local_count,
+                              const struct iovec* remote, unsigned long remote_count, unsigned long flags);
   long (*capget)(void* header, void* data);
   long (*capset)(void* header, void* data);
 };

@@ -207,7 +207,7 @@ seam::ProcessTimes process_times_source = nullptr;
 bool read_process_times(std::int64_t* user, std::int64_t* kernel) {
   if (process_times_source != nullptr) return process_times_source(user, kernel);
   rusage usage{};
-  if (::getrusage(RUSAGE_SELF, &usage) != 0) return false;
+  if (posix::sys().getrusage(RUSAGE_SELF, &usage) != 0) return false;
   *user = (static_cast<std::int64_t>(usage.ru_utime.tv_sec) * 1000000 + usage.ru_utime.tv_usec) * 10;
   *kernel = (static_cast<std::int64_t>(usage.ru_stime.tv_sec) * 1000000 + usage.ru_stime.tv_usec) * 10;
   return true;
