@@ -9,18 +9,17 @@
 // to fail in turn: its first call with each error the system can give for
 // it, then its second, and so on until the routine makes no such call. The
 // run prints what each routine gave for each call and error.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -55,10 +54,15 @@ struct Fault {
   int error = 0;
   bool fired = false;
   pid_t armed_in = 0;
+  // The n-th call and every later one fail: a disk that has died, a file
+  // system gone read-only. (Never with EINTR, ERANGE or EAGAIN, which a
+  // caller rightly answers by calling again.)
+  bool from_then_on = false;
 };
 Fault fault;
 
 bool fail_this_one() {
+  if (fault.fired && fault.from_then_on && ::getpid() == fault.armed_in) return true;
   if (fault.countdown > 0 && ::getpid() == fault.armed_in && --fault.countdown == 0) {
     fault.fired = true;
     return true;
@@ -165,9 +169,10 @@ const char* error_name(int e) {
 #define NAME(x) \
   case x:       \
     return #x;
-    NAME(EACCES) NAME(EMFILE) NAME(ENFILE) NAME(ENOMEM) NAME(EINTR) NAME(EIO) NAME(ENOSPC) NAME(EBUSY)
-    NAME(EPERM) NAME(EROFS) NAME(EMLINK) NAME(EXDEV) NAME(EINVAL) NAME(ERANGE) NAME(EAGAIN) NAME(ECHILD)
-    NAME(ENOBUFS) NAME(ESRCH)
+    NAME(EACCES)
+    NAME(EMFILE) NAME(ENFILE) NAME(ENOMEM) NAME(EINTR) NAME(EIO) NAME(ENOSPC) NAME(EBUSY) NAME(EPERM)
+        NAME(EROFS) NAME(EMLINK) NAME(EXDEV) NAME(EINVAL) NAME(ERANGE) NAME(EAGAIN) NAME(ECHILD) NAME(ENOBUFS)
+            NAME(ESRCH)
 #undef NAME
   }
   return "?";
@@ -210,7 +215,9 @@ int delete_errno(const char* call, int native) {
 int not_found(const char*, int) { return plat::kENOENT; }
 // The process routines' Win32 codes: KILL's result, and the last error
 // SYSTEM and SYSTEMQQ leave for a command that could not be started.
-int win32_code(const char*, int native) { return static_cast<int>(plat::posix::win32_error_from_native(native)); }
+int win32_code(const char*, int native) {
+  return static_cast<int>(plat::posix::win32_error_from_native(native));
+}
 // KILL: a process that has ended between its opening and its signal
 // cannot be ended (5, access denied, as Windows says for it); the number
 // of no process is the wrong argument (87).
@@ -243,6 +250,9 @@ struct FailureCase {
   // What stands in for the system around each call, in force while the
   // result lives (null: the system as it is).
   std::shared_ptr<void> (*around)() = nullptr;
+  // Whether a call is also made to fail from the n-th on (the process
+  // routines' runs take long enough with one failing call).
+  bool from_then_on_too = true;
 };
 
 // A file system without the kernel's no-replace rename (renameat2 says
@@ -287,8 +297,12 @@ void file_to_move(const TempTree& t, Call& c) {
   c.b = t.path("renamed.txt");
   remember(c.a, c);
 }
-bool file_moved(const TempTree&, Call& c, std::int32_t) { return !fs::exists(c.a) && same_status(c.b, c.before); }
-bool file_in_place(const TempTree&, Call& c, std::int32_t) { return same_status(c.a, c.before) && !fs::exists(c.b); }
+bool file_moved(const TempTree&, Call& c, std::int32_t) {
+  return !fs::exists(c.a) && same_status(c.b, c.before);
+}
+bool file_in_place(const TempTree&, Call& c, std::int32_t) {
+  return same_status(c.a, c.before) && !fs::exists(c.b);
+}
 // The same of a directory with a file in it.
 void directory_to_move(const TempTree& t, Call& c) {
   fs::remove_all(t.path("moved_dir"));
@@ -320,14 +334,17 @@ bool stayed(const TempTree&, Call& c, std::int32_t) { return fs::current_path() 
 
 const FailureCase kCases[] = {
     {"RENAMEFILEQQ", win32_errno, file_to_move,
-     [](Call& c) { return RENAMEFILEQQ(c.a.data(), c.b.data(), c.a.size(), c.b.size()); }, is_true, file_moved,
-     file_in_place},
+     [](Call& c) { return RENAMEFILEQQ(c.a.data(), c.b.data(), c.a.size(), c.b.size()); }, is_true,
+     file_moved, file_in_place},
     {"RENAMEFILEQQ_directory", win32_errno, directory_to_move,
      [](Call& c) { return RENAMEFILEQQ(c.a.data(), c.b.data(), c.a.size(), c.b.size()); }, is_true,
      directory_moved, directory_in_place},
+    // One failing call at a time only: where every unlink is refused, the
+    // new link cannot go again either, and the failed rename leaves the
+    // file under both names (docs/robustness.md).
     {"RENAMEFILEQQ_by_link", win32_errno, file_to_move,
-     [](Call& c) { return RENAMEFILEQQ(c.a.data(), c.b.data(), c.a.size(), c.b.size()); }, is_true, file_moved,
-     file_in_place, nullptr, nullptr, without_renameat2},
+     [](Call& c) { return RENAMEFILEQQ(c.a.data(), c.b.data(), c.a.size(), c.b.size()); }, is_true,
+     file_moved, file_in_place, nullptr, nullptr, without_renameat2, false},
     {"RENAMEFILEQQ_by_placeholder", win32_errno, directory_to_move,
      [](Call& c) { return RENAMEFILEQQ(c.a.data(), c.b.data(), c.a.size(), c.b.size()); }, is_true,
      directory_moved, directory_in_place, nullptr, nullptr, without_renameat2},
@@ -394,8 +411,8 @@ const FailureCase kCases[] = {
        return testing_support::file_status(c.a, &now) && now.mtime == 86400;
      },
      [](const TempTree&, Call& c, std::int32_t) { return same_status(c.a, c.before); }},
-    {"CHANGEDIRQQ", win32_errno, directory_to_go_to, [](Call& c) { return CHANGEDIRQQ(c.a.data(), c.a.size()); },
-     is_true, went_there, stayed},
+    {"CHANGEDIRQQ", win32_errno, directory_to_go_to,
+     [](Call& c) { return CHANGEDIRQQ(c.a.data(), c.a.size()); }, is_true, went_there, stayed},
     {"CHDIR", crt_errno, directory_to_go_to, [](Call& c) { return CHDIR(c.a.data(), c.a.size()); }, is_zero,
      went_there, stayed},
     {"GETCWD", crt_errno, [](const TempTree&, Call& c) { c.cwd = fs::current_path().string(); },
@@ -423,8 +440,9 @@ const FailureCase kCases[] = {
      },
      [](std::int32_t r) { return r > 0; },
      [](const TempTree&, Call& c, std::int32_t) {
-       return c.b.size() == std::string("one.dat|two.dat|three.dat|").size() && c.b.find("one.dat|") != c.b.npos &&
-              c.b.find("two.dat|") != c.b.npos && c.b.find("three.dat|") != c.b.npos;
+       return c.b.size() == std::string("one.dat|two.dat|three.dat|").size() &&
+              c.b.find("one.dat|") != c.b.npos && c.b.find("two.dat|") != c.b.npos &&
+              c.b.find("three.dat|") != c.b.npos;
      },
      nothing_changes},
     {"FULLPATHQQ", win32_errno, [](const TempTree&, Call& c) { c.a = "relative_name.txt"; },
@@ -459,16 +477,16 @@ bool nothing_to_check(const TempTree&, Call&, std::int32_t) { return true; }
 
 const FailureCase kProcessCases[] = {
     {"SYSTEM", win32_code, command, [](Call& c) { return SYSTEM(c.a.data(), c.a.size()); }, is_zero,
-     nothing_to_check, nothing_changes, nullptr, last_error},
+     nothing_to_check, nothing_changes, nullptr, last_error, nullptr, false},
     {"SYSTEMQQ", win32_code, command, [](Call& c) { return SYSTEMQQ(c.a.data(), c.a.size()); }, is_true,
-     nothing_to_check, nothing_changes, nullptr, last_error},
+     nothing_to_check, nothing_changes, nullptr, last_error, nullptr, false},
     {"RUNQQ", crt_errno,
      [](const TempTree&, Call& c) {
        c.a = "true";
        c.b = "";
      },
      [](Call& c) { return RUNQQ(c.a.data(), c.b.data(), c.a.size(), c.b.size()); }, is_zero, nothing_to_check,
-     nothing_changes},
+     nothing_changes, nullptr, nullptr, nullptr, false},
     // A process of the test's own: ended, or still running (and then ended
     // by the test, so that the next run has one of its own).
     {"KILL", kill_code, [](const TempTree&, Call& c) { c.number = testing_support::start_idle_process(); },
@@ -476,14 +494,15 @@ const FailureCase kProcessCases[] = {
        std::int32_t nine = 9;
        return KILL(&c.number, &nine);
      },
-     is_zero, [](const TempTree&, Call& c, std::int32_t) { return testing_support::wait_ended_by_kill(c.number); },
+     is_zero,
+     [](const TempTree&, Call& c, std::int32_t) { return testing_support::wait_ended_by_kill(c.number); },
      [](const TempTree&, Call& c, std::int32_t) {
        bool running = testing_support::process_running(c.number);
        ::kill(c.number, SIGKILL);
        testing_support::wait_ended_by_kill(c.number);
        return running;
      },
-     nullptr, the_result},
+     nullptr, the_result, nullptr, false},
 };
 
 // What each routine gave, by call and error, for the table the run prints.
@@ -531,41 +550,46 @@ TEST_P(SystemCallFailure, EachCallFailingInTurnIsReportedOrMadeAgain) {
   for (const Kind& k : kinds()) {
     for (int error : k.errors) {
       Outcome row{k.name, error_name(error), {}};
-      for (long n = 1; n <= kMostCalls; ++n) {
-        Call args;
-        c.setup(tree, args);
-        plat::set_errno(0);
-        plat::SetLastError(0);
-        fault = Fault{n, error, false, ::getpid()};
-        std::int32_t result;
-        {
-          std::shared_ptr<void> stand_in = c.around != nullptr ? c.around() : nullptr;
-          std::shared_ptr<void> replaced = k.replace();
-          result = c.call(args);
+      for (bool from_then_on : {false, true}) {
+        if (from_then_on && (!c.from_then_on_too || error == EINTR || error == ERANGE || error == EAGAIN))
+          continue;
+        const std::string which = from_then_on ? " on" : "";
+        for (long n = 1; n <= kMostCalls; ++n) {
+          Call args;
+          c.setup(tree, args);
+          plat::set_errno(0);
+          plat::SetLastError(0);
+          fault = Fault{n, error, false, ::getpid(), from_then_on};
+          std::int32_t result;
+          {
+            std::shared_ptr<void> stand_in = c.around != nullptr ? c.around() : nullptr;
+            std::shared_ptr<void> replaced = k.replace();
+            result = c.call(args);
+          }
+          fault.countdown = 0;
+          if (!fault.fired) {
+            // Every call granted from the n-th on: the routine does its work.
+            EXPECT_TRUE(c.says_done(result) && c.done(tree, args, result))
+                << c.routine << " failed with its " << k.name << " calls granted";
+            break;
+          }
+          ++failures_injected;
+          SCOPED_TRACE(std::string(c.routine) + ", " + k.name + " #" + std::to_string(n) + which +
+                       " failing with " + error_name(error));
+          const bool said_done = c.says_done(result);
+          const int reported = c.cause != nullptr ? c.cause(result) : plat::get_errno();
+          row.results.push_back("#" + std::to_string(n) + which + ": " + describe(c, result, said_done));
+          if (said_done) {
+            EXPECT_TRUE(c.done(tree, args, result)) << "said done and is not";
+          } else {
+            // EINTR is never a routine's answer: the layer makes the call again.
+            EXPECT_NE(error, EINTR) << "an interrupted call was not made again";
+            EXPECT_TRUE(c.as_before(tree, args, result)) << "left half done";
+            EXPECT_EQ(reported, c.reports(k.name, error));
+            if (c.result_fits != nullptr) EXPECT_TRUE(c.result_fits(result, reported)) << "result " << result;
+          }
+          EXPECT_EQ(fs::current_path(), start);
         }
-        fault.countdown = 0;
-        if (!fault.fired) {
-          // Every call granted from the n-th on: the routine does its work.
-          EXPECT_TRUE(c.says_done(result) && c.done(tree, args, result))
-              << c.routine << " failed with its " << k.name << " calls granted";
-          break;
-        }
-        ++failures_injected;
-        SCOPED_TRACE(std::string(c.routine) + ", " + k.name + " #" + std::to_string(n) + " failing with " +
-                     error_name(error));
-        const bool said_done = c.says_done(result);
-        const int reported = c.cause != nullptr ? c.cause(result) : plat::get_errno();
-        row.results.push_back("#" + std::to_string(n) + ": " + describe(c, result, said_done));
-        if (said_done) {
-          EXPECT_TRUE(c.done(tree, args, result)) << "said done and is not";
-        } else {
-          // EINTR is never a routine's answer: the layer makes the call again.
-          EXPECT_NE(error, EINTR) << "an interrupted call was not made again";
-          EXPECT_TRUE(c.as_before(tree, args, result)) << "left half done";
-          EXPECT_EQ(reported, c.reports(k.name, error));
-          if (c.result_fits != nullptr) EXPECT_TRUE(c.result_fits(result, reported)) << "result " << result;
-        }
-        EXPECT_EQ(fs::current_path(), start);
       }
       if (!row.results.empty()) table.push_back(std::move(row));
     }

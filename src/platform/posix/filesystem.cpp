@@ -310,15 +310,19 @@ Search::~Search() {
   if (kept_entries().capacity() < entries.capacity()) kept_entries().swap(entries);
 }
 
-// The entry's status (its link's own when it dangles), by its name in the
-// open directory at. False when the entry is gone since it was listed.
+// The entry's status (a link's own when what it names cannot be reached),
+// by its name in the open directory at. False, with errno, when it cannot be
+// had: ENOENT when the entry is gone since it was listed, which its search
+// passes over; any other cause (EIO, EACCES, ENOMEM) fails the search
+// rather than leave out an entry that is there.
 bool entry_status(int at, Entry& e) {
   constexpr unsigned kMask = STATX_BASIC_STATS | STATX_BTIME;
   const char* name = e.name.c_str();
   struct statx sx;
-  if (posix::again(posix::sys().statx, at, name, 0, kMask, &sx) != 0 &&
-      posix::again(posix::sys().statx, at, name, AT_SYMLINK_NOFOLLOW, kMask, &sx) != 0)
-    return false;
+  if (posix::again(posix::sys().statx, at, name, 0, kMask, &sx) != 0) {
+    if (!e.link_possible) return false;
+    if (posix::again(posix::sys().statx, at, name, AT_SYMLINK_NOFOLLOW, kMask, &sx) != 0) return false;
+  }
   e.attributes = 0;
   bool dots = e.name == "." || e.name == "..";
   if (S_ISDIR(sx.stx_mode)) e.attributes |= kAttrDirectory;
@@ -387,7 +391,11 @@ std::unique_ptr<Search> open_search(const char* pattern, bool win32) {
   }
   std::size_t kept = 0;
   for (std::size_t k = 0; k < s->entries.size(); ++k) {
-    if (!entry_status(::dirfd(d.get()), s->entries[k])) continue;  // gone since it was listed
+    if (!entry_status(::dirfd(d.get()), s->entries[k])) {
+      if (errno == ENOENT) continue;  // gone since it was listed
+      SetLastError(posix::win32_error_from_native(errno, &dir));
+      return nullptr;
+    }
     if (kept != k) s->entries[kept] = std::move(s->entries[k]);
     ++kept;
   }
@@ -413,7 +421,11 @@ const Entry* next_entry(Search& s) {
   while (s.next < s.entries.size()) {
     Entry& e = s.entries[s.next++];
     if (s.dir < 0) return &e;
-    if (!entry_status(s.dir, e)) continue;  // gone since it was listed
+    if (!entry_status(s.dir, e)) {
+      if (errno == ENOENT) continue;  // gone since it was listed
+      SetLastError(posix::win32_error_from_native(errno));
+      return nullptr;
+    }
     just_found.valid = !e.link_possible && !s.prefix.empty() && s.prefix[0] == '/';
     if (just_found.valid)
       just_found.path.assign(s.prefix).append(e.name), just_found.attributes = e.attributes;
@@ -721,7 +733,8 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data) {
   if (!s) return INVALID_HANDLE_VALUE;
   const Entry* e = next_entry(*s);
   if (e == nullptr) {
-    SetLastError(kErrorFileNotFound);
+    // Nothing matched, or an entry's status could not be read (its cause).
+    if (GetLastError() == kErrorNoMoreFiles) SetLastError(kErrorFileNotFound);
     return INVALID_HANDLE_VALUE;
   }
   fill(*e, data);
