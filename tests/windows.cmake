@@ -56,6 +56,7 @@ set(DRAVPORT_UNIT_TESTS_LINUX_ONLY
   test_platform_handles_posix  # the Linux layer's own handle table and tokens (Windows's are the system's)
   test_platform_errors_posix  # the Linux layer's error map: the host's errno values
   test_out_of_memory_posix  # the Linux layer's own allocations, made to fail one by one
+  test_system_call_failures_posix  # the Linux layer's table of system calls, each made to fail in turn
   test_process_processes_posix  # the POSIX shell's commands, /proc, zombies, user numbers, timers
   test_threads_posix      # threads that fork children without a program while others call the library
   test_files_long_paths_posix  # absolute names past the system's path limit in a deep tree (openat, unlinkat)

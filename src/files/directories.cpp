@@ -82,7 +82,9 @@ bool drive_size(const char* drive, charlen drive_len, std::uint32_t* cluster_byt
   std::uint32_t sectors = 0, bytes = 0;
   bool ok = plat::GetDiskFreeSpaceA(root, &sectors, &bytes, free_clusters, total_clusters);
   if (!ok) {
-    plat::set_errno(plat::kENOENT);
+    // A drive that is not there says ENOENT through the map; one that is
+    // and cannot be measured (no permission, a failing disk) says why.
+    plat::set_errno_from_last_error();
     return false;
   }
   *cluster_bytes = sectors * bytes;
@@ -134,7 +136,10 @@ class DirectoryToReturnTo {
  public:
   DirectoryToReturnTo() {
     std::uint32_t need = plat::GetCurrentDirectoryA(0, nullptr);
-    if (need == 0) return;
+    if (need == 0) {
+      unreadable();
+      return;
+    }
     dir_ = files::allocate(need);
     if (dir_ == nullptr) {
       plat::set_errno(plat::kENOMEM);
@@ -142,6 +147,7 @@ class DirectoryToReturnTo {
       return;
     }
     std::uint32_t got = plat::GetCurrentDirectoryA(need, dir_.get());
+    if (got == 0) unreadable();
     if (got == 0 || got >= need || !names_itself(dir_.get(), got)) dir_.reset();
   }
   ~DirectoryToReturnTo() {
@@ -157,12 +163,24 @@ class DirectoryToReturnTo {
   DirectoryToReturnTo(const DirectoryToReturnTo&) = delete;
   DirectoryToReturnTo& operator=(const DirectoryToReturnTo&) = delete;
 
-  // False when there was no memory to keep the directory (errno 12).
-  bool saved() const { return !no_memory_; }
+  // False when there was no memory to keep the directory (errno 12), or it
+  // could not be read (errno from the system's cause).
+  bool saved() const { return !no_memory_ && !no_way_back_; }
   // The call completed: stay where it went.
   void forget() { dir_.reset(); }
 
  private:
+  // The current directory could not be read. One that has been removed has
+  // no way back, and the change goes on without one; one that is there
+  // (no permission on a parent, no memory) fails the change before it is
+  // made, as a later failure could not undo it.
+  void unreadable() {
+    std::uint32_t cause = plat::GetLastError();
+    if (cause == plat::kErrorFileNotFound || cause == plat::kErrorPathNotFound) return;
+    plat::set_errno_from_last_error();
+    no_way_back_ = true;
+  }
+
   // Whether the directory's name, handed back to the system, names it
   // again: not so for a Linux directory whose name ends in a blank or holds
   // a backslash, which a name handed in loses or reads as a separator (the
@@ -176,6 +194,7 @@ class DirectoryToReturnTo {
 
   files::CharBlock dir_;
   bool no_memory_ = false;
+  bool no_way_back_ = false;
 };
 
 }  // namespace

@@ -92,12 +92,26 @@ std::int32_t delete_files(const char* name) {
   std::memcpy(path.get(), name, prefix);
   constexpr std::uint32_t kKept =
       plat::kAttrReadOnly | plat::kAttrHidden | plat::kAttrSystem | plat::kAttrDirectory;
+  // A file that cannot be deleted is left and the others go on; errno then
+  // tells why the first one stayed, rather than that the search ended.
+  std::uint32_t first_refusal = 0;
   do {
     if ((entry.dwFileAttributes & kKept) != 0) continue;
     std::memcpy(path.get() + prefix, entry.cFileName, std::strlen(entry.cFileName) + 1);
-    if (plat::DeleteFileA(path.get())) ++count;
+    if (plat::DeleteFileA(path.get())) {
+      ++count;
+    } else if (first_refusal == 0) {
+      first_refusal = plat::GetLastError();
+    }
   } while (plat::FindNextFileA(search, &entry));
-  plat::set_errno(plat::errno_for_search_error(plat::GetLastError()));
+  std::uint32_t stopped = plat::GetLastError();
+  if (stopped != plat::kErrorNoMoreFiles) {
+    plat::set_errno(plat::errno_for_search_error(stopped));
+  } else if (first_refusal != 0) {
+    plat::set_errno(plat::errno_for_win32_error(first_refusal));
+  } else {
+    plat::set_errno(plat::errno_for_search_error(stopped));
+  }
   return count;
 }
 

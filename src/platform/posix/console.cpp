@@ -19,6 +19,7 @@
 
 #include "platform/errors.h"
 #include "platform/posix/native.h"
+#include "platform/posix/system_calls.h"
 
 namespace plat {
 
@@ -150,7 +151,7 @@ std::atomic<bool> pending_line_feed{false};
 ssize_t read_retrying(int fd, void* buffer, std::size_t size) {
   ssize_t got;
   do {
-    got = ::read(fd, buffer, size);
+    got = posix::sys().read(fd, buffer, size);
   } while (got < 0 && errno == EINTR);
   return got;
 }
@@ -160,13 +161,13 @@ ssize_t read_retrying(int fd, void* buffer, std::size_t size) {
 int open_keyboard(bool* opened) {
   *opened = false;
   if (isatty(0)) return 0;
-  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  int fd = posix::sys().open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC, 0);
   if (fd >= 0) *opened = true;
   return fd;
 }
 
 void close_keyboard(int fd, bool opened) {
-  if (opened) ::close(fd);
+  if (opened) posix::sys().close(fd);
 }
 
 // ---- keys that a terminal sends as escape sequences ---------------------
@@ -438,11 +439,11 @@ bool ReadConsoleA(HANDLE console, void* buffer, std::uint32_t size, std::uint32_
 }
 
 bool Beep(std::uint32_t /*frequency*/, std::uint32_t duration) {
-  int fd = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  int fd = posix::sys().open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC, 0);
   if (fd >= 0) {
-    ssize_t ignored = ::write(fd, "\a", 1);
+    ssize_t ignored = posix::sys().write(fd, "\a", 1);
     (void)ignored;
-    ::close(fd);
+    posix::sys().close(fd);
   }
   // The tone's length: the call returns when it would be over.
   timespec left{static_cast<time_t>(duration / 1000), static_cast<long>(duration % 1000) * 1000000L};

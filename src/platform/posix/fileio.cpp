@@ -11,6 +11,7 @@
 #include "platform/error_map.h"
 #include "platform/errors.h"
 #include "platform/posix/native.h"
+#include "platform/posix/system_calls.h"
 
 namespace plat {
 
@@ -68,11 +69,11 @@ std::int32_t _lseek(int fd, std::int32_t offset, int origin) {
   off_t base = 0;
   if (whence != SEEK_SET) {
     if (whence == SEEK_CUR) {
-      base = ::lseek(fd, 0, SEEK_CUR);
+      base = posix::sys().lseek(fd, 0, SEEK_CUR);
     } else {
       struct stat st;
-      base = ::fstat(fd, &st) == 0 ? st.st_size : -1;
-      if (base >= 0 && ::lseek(fd, 0, SEEK_CUR) < 0) base = -1;
+      base = posix::again(posix::sys().fstat, fd, &st) == 0 ? st.st_size : -1;
+      if (base >= 0 && posix::sys().lseek(fd, 0, SEEK_CUR) < 0) base = -1;
     }
     if (base < 0) {
       posix::set_errno_from_native();
@@ -84,7 +85,7 @@ std::int32_t _lseek(int fd, std::int32_t offset, int origin) {
     set_errno(kEINVAL);
     return -1;
   }
-  off_t r = ::lseek(fd, target, SEEK_SET);
+  off_t r = posix::sys().lseek(fd, target, SEEK_SET);
   if (r < 0) {
     posix::set_errno_from_native();
     return -1;
@@ -92,21 +93,21 @@ std::int32_t _lseek(int fd, std::int32_t offset, int origin) {
   return static_cast<std::int32_t>(r);
 }
 
-std::int32_t _tell(int fd) { return position32(::lseek(fd, 0, SEEK_CUR)); }
+std::int32_t _tell(int fd) { return position32(posix::sys().lseek(fd, 0, SEEK_CUR)); }
 
 int _commit(int fd) {
-  if (::fsync(fd) == 0) return 0;
+  if (posix::again(posix::sys().fsync, fd) == 0) return 0;
   // Terminals and pipes hold nothing for a disk.
   if (errno == EINVAL || errno == EROFS) return 0;
   set_errno(kEBADF);
   return -1;
 }
 
-int _isatty(int fd) { return ::isatty(fd) ? 1 : 0; }
+int _isatty(int fd) { return posix::sys().isatty(fd) ? 1 : 0; }
 
 const char* ttyname(int fd) {
   thread_local char name[256];
-  if (::ttyname_r(fd, name, sizeof name) != 0) return nullptr;
+  if (posix::sys().ttyname_r(fd, name, sizeof name) != 0) return nullptr;
   return name;
 }
 
@@ -147,7 +148,7 @@ int _stat(const char* path, stat_buffer* buf) {
     return -1;
   }
   struct stat st;
-  if (::stat(native->c_str(), &st) != 0) {
+  if (posix::again(posix::sys().stat, native->c_str(), &st) != 0) {
     posix::set_errno_from_native();
     return -1;
   }
@@ -160,7 +161,7 @@ int _fstat(int fd, stat_buffer* buf) {
     return -1;
   }
   struct stat st;
-  if (::fstat(fd, &st) != 0) {
+  if (posix::again(posix::sys().fstat, fd, &st) != 0) {
     posix::set_errno_from_native();
     return -1;
   }

@@ -24,6 +24,7 @@
 #include "platform/errors.h"
 #include "platform/posix/native.h"
 #include "platform/posix/no_replace.h"
+#include "platform/posix/system_calls.h"
 
 namespace plat {
 
@@ -38,10 +39,10 @@ bool has_drive(const std::string& s) { return s.size() >= 2 && is_letter(s[0]) &
 
 std::string current_directory() {
   char first[PATH_MAX];
-  if (::getcwd(first, sizeof first) != nullptr) return std::string(first);
+  if (posix::again(posix::sys().getcwd, first, sizeof first) != nullptr) return std::string(first);
   if (errno != ERANGE) return std::string();
   std::vector<char> buf(2 * PATH_MAX);
-  while (::getcwd(buf.data(), buf.size()) == nullptr) {
+  while (posix::again(posix::sys().getcwd, buf.data(), buf.size()) == nullptr) {
     if (errno != ERANGE) return std::string();
     buf.resize(buf.size() * 2);
   }
@@ -81,7 +82,7 @@ char drive_of(const std::string& path) {
     std::string root = drive_root(l);
     if (root.empty()) continue;
     char real[PATH_MAX];
-    if (::realpath(root.c_str(), real) != nullptr) root = real;
+    if (posix::again(posix::sys().realpath, root.c_str(), real) != nullptr) root = real;
     bool inside = root == "/" || path == root ||
                   (path.compare(0, root.size(), root) == 0 && path.size() > root.size() &&
                    path[root.size()] == '/');
@@ -302,21 +303,26 @@ Search::Search() {
 }
 
 Search::~Search() {
-  if (dir >= 0) ::close(dir);
+  if (dir >= 0) posix::sys().close(dir);
   entries.clear();
   if (entries.capacity() > kKeptEntries) return;
   std::lock_guard<std::mutex> g(kept_lock);
   if (kept_entries().capacity() < entries.capacity()) kept_entries().swap(entries);
 }
 
-// The entry's status (its link's own when it dangles), by its name in the
-// open directory at. False when the entry is gone since it was listed.
+// The entry's status (a link's own when what it names cannot be reached),
+// by its name in the open directory at. False, with errno, when it cannot be
+// had: ENOENT when the entry is gone since it was listed, which its search
+// passes over; any other cause (EIO, EACCES, ENOMEM) fails the search
+// rather than leave out an entry that is there.
 bool entry_status(int at, Entry& e) {
   constexpr unsigned kMask = STATX_BASIC_STATS | STATX_BTIME;
   const char* name = e.name.c_str();
   struct statx sx;
-  if (::statx(at, name, 0, kMask, &sx) != 0 && ::statx(at, name, AT_SYMLINK_NOFOLLOW, kMask, &sx) != 0)
-    return false;
+  if (posix::again(posix::sys().statx, at, name, 0, kMask, &sx) != 0) {
+    if (!e.link_possible) return false;
+    if (posix::again(posix::sys().statx, at, name, AT_SYMLINK_NOFOLLOW, kMask, &sx) != 0) return false;
+  }
   e.attributes = 0;
   bool dots = e.name == "." || e.name == "..";
   if (S_ISDIR(sx.stx_mode)) e.attributes |= kAttrDirectory;
@@ -349,24 +355,33 @@ std::unique_ptr<Search> open_search(const char* pattern, bool win32) {
     return nullptr;
   }
   // Closed on every way out, running out of memory included.
-  std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.c_str()), ::closedir);
+  std::unique_ptr<DIR, int (*)(DIR*)> d(posix::again(posix::sys().opendir, dir.c_str()),
+                                        posix::sys().closedir);
   if (d == nullptr) {
     int e = errno;
     SetLastError(e == ENOENT || e == ENOTDIR ? kErrorPathNotFound : posix::win32_error_from_native(e, &dir));
     return nullptr;
   }
   auto s = std::make_unique<Search>();
-  while (struct dirent* found = ::readdir(d.get())) {
+  // readdir says null both at the end and when reading fails (EIO, a
+  // directory removed on a network file system); only errno tells them
+  // apart. A listing cut short is refused rather than taken for all there is.
+  errno = 0;
+  for (struct dirent* found; (found = posix::sys().readdir(d.get())) != nullptr; errno = 0) {
     if (!matches(wanted, found->d_name)) continue;
     Entry& e = s->entries.emplace_back();
     e.name = found->d_name;
     e.inode = found->d_ino;
     e.link_possible = found->d_type == DT_LNK || found->d_type == DT_UNKNOWN;
   }
+  if (errno != 0) {
+    SetLastError(posix::win32_error_from_native(errno, &dir));
+    return nullptr;
+  }
   std::sort(s->entries.begin(), s->entries.end(),
             [](const Entry& a, const Entry& b) { return a.inode < b.inode; });
   if (win32) {
-    s->dir = ::fcntl(::dirfd(d.get()), F_DUPFD_CLOEXEC, 0);
+    s->dir = posix::sys().fcntl(::dirfd(d.get()), F_DUPFD_CLOEXEC, 0);
     if (s->dir < 0) {
       SetLastError(posix::win32_error_from_native(errno, &dir));
       return nullptr;
@@ -376,7 +391,11 @@ std::unique_ptr<Search> open_search(const char* pattern, bool win32) {
   }
   std::size_t kept = 0;
   for (std::size_t k = 0; k < s->entries.size(); ++k) {
-    if (!entry_status(::dirfd(d.get()), s->entries[k])) continue;  // gone since it was listed
+    if (!entry_status(::dirfd(d.get()), s->entries[k])) {
+      if (errno == ENOENT) continue;  // gone since it was listed
+      SetLastError(posix::win32_error_from_native(errno, &dir));
+      return nullptr;
+    }
     if (kept != k) s->entries[kept] = std::move(s->entries[k]);
     ++kept;
   }
@@ -402,9 +421,14 @@ const Entry* next_entry(Search& s) {
   while (s.next < s.entries.size()) {
     Entry& e = s.entries[s.next++];
     if (s.dir < 0) return &e;
-    if (!entry_status(s.dir, e)) continue;  // gone since it was listed
+    if (!entry_status(s.dir, e)) {
+      if (errno == ENOENT) continue;  // gone since it was listed
+      SetLastError(posix::win32_error_from_native(errno));
+      return nullptr;
+    }
     just_found.valid = !e.link_possible && !s.prefix.empty() && s.prefix[0] == '/';
-    if (just_found.valid) just_found.path.assign(s.prefix).append(e.name), just_found.attributes = e.attributes;
+    if (just_found.valid)
+      just_found.path.assign(s.prefix).append(e.name), just_found.attributes = e.attributes;
     return &e;
   }
   SetLastError(kErrorNoMoreFiles);
@@ -475,7 +499,7 @@ std::shared_ptr<CrtSearch>* find_search(std::intptr_t handle) {
 // The directory the program was started from.
 std::string program_directory() {
   char buf[PATH_MAX];
-  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  ssize_t n = posix::again(posix::sys().readlink, "/proc/self/exe", buf, sizeof buf - 1);
   if (n <= 0) return std::string();
   return parent_text(std::string(buf, static_cast<std::size_t>(n)));
 }
@@ -503,8 +527,8 @@ std::vector<std::string> split_search_path(const std::string& list) {
 int open_directory(const NativePath& native) {
   constexpr int kFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
   const std::string& dir = native.str();
-  if (dir.size() < PATH_MAX) return ::open(dir.c_str(), kFlags);
-  int fd = ::open("/", kFlags);
+  if (dir.size() < PATH_MAX) return posix::again(posix::sys().open, dir.c_str(), kFlags, 0);
+  int fd = posix::again(posix::sys().open, "/", kFlags, 0);
   std::size_t pos = 1;
   while (fd >= 0 && pos < dir.size()) {
     std::size_t end = dir.size();
@@ -512,8 +536,9 @@ int open_directory(const NativePath& native) {
       end = dir.rfind('/', pos + PATH_MAX - 1);
       if (end == std::string::npos || end <= pos) end = pos;  // a component longer than the system takes
     }
-    int next = end > pos ? ::openat(fd, dir.substr(pos, end - pos).c_str(), kFlags) : -1;
-    ::close(fd);
+    int next =
+        end > pos ? posix::again(posix::sys().openat, fd, dir.substr(pos, end - pos).c_str(), kFlags, 0) : -1;
+    posix::sys().close(fd);
     fd = next;
     pos = end + 1;
   }
@@ -524,12 +549,14 @@ int open_directory(const NativePath& native) {
 // too long for the system is looked up from a descriptor on its directory.
 bool is_file(const NativePath& path) {
   struct stat st;
-  if (path.str().size() < PATH_MAX) return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  if (path.str().size() < PATH_MAX)
+    return posix::again(posix::sys().stat, path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
   std::size_t slash = path.str().rfind('/');
   int at = open_directory(path.parent());
   if (at < 0) return false;
-  bool found = ::fstatat(at, path.c_str() + slash + 1, &st, 0) == 0 && !S_ISDIR(st.st_mode);
-  ::close(at);
+  bool found =
+      posix::again(posix::sys().fstatat, at, path.c_str() + slash + 1, &st, 0) == 0 && !S_ISDIR(st.st_mode);
+  posix::sys().close(at);
   return found;
 }
 
@@ -547,7 +574,7 @@ bool SetCurrentDirectoryA(const char* path) {
   std::uint32_t error = 0;
   std::optional<NativePath> native = posix::to_native(path, &error);
   if (!native) return SetLastError(error), false;
-  if (::chdir(native->c_str()) != 0) return fail_win32(errno, *native);
+  if (posix::again(posix::sys().chdir, native->c_str()) != 0) return fail_win32(errno, *native);
   return true;
 }
 
@@ -573,7 +600,7 @@ bool GetDiskFreeSpaceA(const char* root, std::uint32_t* sectors_per_cluster,
   std::optional<NativePath> native = posix::to_native(root != nullptr ? root : ".", &error);
   if (!native) return SetLastError(error), false;
   struct statvfs sv;
-  if (::statvfs(native->c_str(), &sv) != 0) return fail_win32(errno, *native);
+  if (posix::again(posix::sys().statvfs, native->c_str(), &sv) != 0) return fail_win32(errno, *native);
   // Clusters of the file system's fragment size, in 512-byte sectors where
   // it is a multiple of 512; counts that do not fit 32 bits get larger
   // clusters.
@@ -608,7 +635,7 @@ bool CreateDirectoryA(const char* path, const void*) {
   std::uint32_t error = 0;
   std::optional<NativePath> native = posix::to_native(path, &error);
   if (!native) return SetLastError(error), false;
-  if (::mkdir(native->c_str(), 0777) != 0) return fail_win32(errno, *native);
+  if (posix::again(posix::sys().mkdir, native->c_str(), 0777) != 0) return fail_win32(errno, *native);
   return true;
 }
 
@@ -616,7 +643,7 @@ bool RemoveDirectoryA(const char* path) {
   std::uint32_t error = 0;
   std::optional<NativePath> native = posix::to_native(path, &error);
   if (!native) return SetLastError(error), false;
-  if (::rmdir(native->c_str()) != 0) {
+  if (posix::again(posix::sys().rmdir, native->c_str()) != 0) {
     // Linux says EEXIST or ENOTEMPTY for a directory that is not empty.
     return fail_win32(errno == EEXIST ? ENOTEMPTY : errno, *native);
   }
@@ -637,11 +664,11 @@ bool DeleteFileA(const char* path) {
       return SetLastError(kErrorAccessDenied), false;
   } else {
     struct stat st;
-    if (::lstat(native->c_str(), &st) != 0) return fail_win32(errno, *native);
+    if (posix::again(posix::sys().lstat, native->c_str(), &st) != 0) return fail_win32(errno, *native);
     if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && read_only(st)))
       return SetLastError(kErrorAccessDenied), false;
   }
-  if (::unlink(native->c_str()) != 0) return fail_win32(errno, *native);
+  if (posix::again(posix::sys().unlink, native->c_str()) != 0) return fail_win32(errno, *native);
   return true;
 }
 
@@ -661,12 +688,12 @@ bool SetFileAttributesA(const char* path, std::uint32_t attributes) {
   std::optional<NativePath> native = posix::to_native(path, &error);
   if (!native) return SetLastError(error), false;
   struct stat st;
-  if (::stat(native->c_str(), &st) != 0) return fail_win32(errno, *native);
+  if (posix::again(posix::sys().stat, native->c_str(), &st) != 0) return fail_win32(errno, *native);
   // Read-only takes every write bit away; without it the owner's comes back.
   // Hidden follows the name; the other bits have no counterpart.
   mode_t mode = st.st_mode & 07777;
   mode = (attributes & kAttrReadOnly) ? mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) : mode | S_IWUSR;
-  if (::chmod(native->c_str(), mode) != 0) return fail_win32(errno, *native);
+  if (posix::again(posix::sys().chmod, native->c_str(), mode) != 0) return fail_win32(errno, *native);
   return true;
 }
 
@@ -706,7 +733,8 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data) {
   if (!s) return INVALID_HANDLE_VALUE;
   const Entry* e = next_entry(*s);
   if (e == nullptr) {
-    SetLastError(kErrorFileNotFound);
+    // Nothing matched, or an entry's status could not be read (its cause).
+    if (GetLastError() == kErrorNoMoreFiles) SetLastError(kErrorFileNotFound);
     return INVALID_HANDLE_VALUE;
   }
   fill(*e, data);
@@ -790,11 +818,11 @@ int _access(const char* path, int mode) {
   // call tells whether it exists (and can be read), with the same errors.
   if (mode & 2) {
     struct stat st;
-    if (::stat(native->c_str(), &st) != 0) return fail_crt(errno);
+    if (posix::again(posix::sys().stat, native->c_str(), &st) != 0) return fail_crt(errno);
     if (!S_ISDIR(st.st_mode) && read_only(st)) return set_errno(kEACCES), -1;
   }
   int want = ((mode & 2) ? W_OK : 0) | ((mode & 4) ? R_OK : 0);
-  if (::access(native->c_str(), want ? want : F_OK) != 0) return fail_crt(errno);
+  if (posix::again(posix::sys().access, native->c_str(), want ? want : F_OK) != 0) return fail_crt(errno);
   return 0;
 }
 
@@ -802,14 +830,14 @@ int _chdir(const char* path) {
   std::uint32_t error = 0;
   std::optional<NativePath> native = posix::to_native(path, &error);
   if (!native) return fail_crt_name(error);
-  if (::chdir(native->c_str()) != 0) return fail_crt(errno);
+  if (posix::again(posix::sys().chdir, native->c_str()) != 0) return fail_crt(errno);
   return 0;
 }
 
 char* _getcwd(char* buffer, int maxlen) {
   // Into the caller's buffer at once, where there is one.
   if (buffer != nullptr && maxlen > 0) {
-    if (::getcwd(buffer, static_cast<std::size_t>(maxlen)) != nullptr) return buffer;
+    if (posix::again(posix::sys().getcwd, buffer, static_cast<std::size_t>(maxlen)) != nullptr) return buffer;
     if (errno == ERANGE) return set_errno(kERANGE), nullptr;
     return fail_crt(errno), nullptr;
   }
@@ -842,9 +870,9 @@ int _unlink(const char* path) {
   std::optional<NativePath> native = posix::to_native(path, &error);
   if (!native) return fail_crt_name(error);
   struct stat st;
-  if (::lstat(native->c_str(), &st) != 0) return fail_crt(errno);
+  if (posix::again(posix::sys().lstat, native->c_str(), &st) != 0) return fail_crt(errno);
   if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && read_only(st))) return set_errno(kEACCES), -1;
-  if (::unlink(native->c_str()) != 0) return fail_crt(errno);
+  if (posix::again(posix::sys().unlink, native->c_str()) != 0) return fail_crt(errno);
   return 0;
 }
 
@@ -861,7 +889,7 @@ int _utime(const char* path, const _utimbuf* times) {
     ts[0] = {static_cast<time_t>(times->actime), 0};
     ts[1] = {static_cast<time_t>(times->modtime), 0};
   }
-  if (::utimensat(AT_FDCWD, native->c_str(), ts, 0) != 0) return fail_crt(errno);
+  if (posix::again(posix::sys().utimensat, AT_FDCWD, native->c_str(), ts, 0) != 0) return fail_crt(errno);
   return 0;
 }
 
@@ -878,7 +906,17 @@ std::optional<NativePath> to_native(const char* name, std::uint32_t* error) {
 std::optional<NativePath> full_native(const char* name, std::uint32_t* error) {
   std::string text;
   if (!native_text(name, text, error)) return std::nullopt;
-  if (text[0] != '/') text = join(current_directory(), text);
+  if (text[0] != '/') {
+    // A relative name is made full by the current directory; one that
+    // cannot be read (removed, or a parent without search permission) is
+    // the call's failure, and its cause, rather than an empty start.
+    std::string cwd = current_directory();
+    if (cwd.empty()) {
+      *error = win32_error_from_native(errno);
+      return std::nullopt;
+    }
+    text = join(cwd, text);
+  }
   return NativePath(normalize(text));
 }
 
@@ -901,12 +939,12 @@ bool NativePath::make_absolute() {
 
 bool exists(const NativePath& path) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
+  return posix::again(posix::sys().stat, path.c_str(), &st) == 0;
 }
 
 bool is_directory(const NativePath& path) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return posix::again(posix::sys().stat, path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace posix

@@ -10,6 +10,7 @@
 #include "platform/fp_trap.h"
 #include "platform/fpu.h"
 #include "platform/posix/fpu_trap.h"
+#include "platform/posix/system_calls.h"
 
 namespace plat::trap_context {
 
@@ -45,7 +46,7 @@ std::size_t read_code(std::uintptr_t address, std::uintptr_t reporting, std::uin
   if (address == 0 || ((address & kHigh) == 0 && (reporting & kHigh) != 0)) return 0;
   int saved = errno;
   iovec local{buf, size}, remote{reinterpret_cast<void*>(address), size};
-  ssize_t got = ::process_vm_readv(::getpid(), &local, 1, &remote, 1, 0);
+  ssize_t got = posix::sys().process_vm_readv(::getpid(), &local, 1, &remote, 1, 0);
   std::size_t n = 0;
   if (got > 0) {
     n = static_cast<std::size_t>(got);

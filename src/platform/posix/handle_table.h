@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "platform/handles.h"
 
@@ -65,8 +66,9 @@ HANDLE open_process_handle(int descriptor, Waiter waiter = {});
 // ended (blocking only when wait is true).
 void release_waiter(const Waiter& waiter, bool wait);
 
-// Whether the process a pidfd follows has ended.
-bool has_ended(int pidfd);
+// Whether the process a pidfd follows has ended; nothing, with errno set,
+// when the system could not say (poll failing for want of memory).
+std::optional<bool> has_ended(int pidfd);
 
 // A new handle on a new token (null, last error 8, when there is no memory).
 HANDLE open_token_handle(std::uint32_t access, std::uint32_t enabled_privileges);

@@ -11,6 +11,7 @@
 
 #include "platform/errors.h"
 #include "platform/posix/handle_table.h"
+#include "platform/posix/system_calls.h"
 
 namespace plat {
 
@@ -48,9 +49,9 @@ struct Capabilities {
   __user_cap_data_struct data[2]{};
 };
 
-bool read_capabilities(Capabilities& c) { return ::syscall(SYS_capget, &c.header, c.data) == 0; }
+bool read_capabilities(Capabilities& c) { return posix::sys().capget(&c.header, c.data) == 0; }
 
-bool write_capabilities(Capabilities& c) { return ::syscall(SYS_capset, &c.header, c.data) == 0; }
+bool write_capabilities(Capabilities& c) { return posix::sys().capset(&c.header, c.data) == 0; }
 
 bool has_capability(std::uint32_t const (&set)[2], int capability) {
   return (set[capability / 32] >> (capability % 32) & 1u) != 0;
@@ -93,8 +94,8 @@ HANDLE open_handle(std::shared_ptr<HandleObject> object) {
 
 ProcessObject::~ProcessObject() {
   // A waiter whose process has ended ends at once.
-  if (!waiter_done) release_waiter(waiter, has_ended(descriptor));
-  ::close(descriptor);
+  if (!waiter_done) release_waiter(waiter, has_ended(descriptor).value_or(false));
+  posix::sys().close(descriptor);
 }
 
 // Without memory for the handle, the process has started all the same:
@@ -103,7 +104,7 @@ ProcessObject::~ProcessObject() {
 HANDLE open_process_handle(int descriptor, Waiter waiter) {
   std::shared_ptr<HandleObject> object = make_object<ProcessObject>(descriptor, waiter);
   if (object == nullptr) {
-    ::close(descriptor);
+    posix::sys().close(descriptor);
     release_waiter(waiter, true);
     return open_handle(nullptr);
   }

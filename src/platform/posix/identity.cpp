@@ -12,6 +12,7 @@
 
 #include "platform/errors.h"
 #include "platform/posix/handle_table.h"
+#include "platform/posix/system_calls.h"
 
 namespace plat {
 
@@ -22,7 +23,7 @@ bool login_name(std::string& name) {
   long max = ::sysconf(_SC_LOGIN_NAME_MAX);
   std::vector<char> buf(max > 0 ? static_cast<std::size_t>(max) + 1 : 256);
   for (;;) {
-    int rc = ::getlogin_r(buf.data(), buf.size());
+    int rc = posix::sys().getlogin_r(buf.data(), buf.size());
     if (rc == 0) {
       name = buf.data();
       return !name.empty();
@@ -39,7 +40,7 @@ bool password_name(std::string& name) {
   for (;;) {
     passwd pw;
     passwd* found = nullptr;
-    int rc = ::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found);
+    int rc = posix::sys().getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found);
     if (rc == 0) {
       if (found == nullptr || found->pw_name == nullptr || *found->pw_name == '\0') return false;
       name = found->pw_name;
@@ -72,8 +73,8 @@ bool privilege_information(const posix::TokenObject& token, void* buffer, std::u
   std::uint32_t count = 0;
   for (int row = 0; row < posix::privilege_count(); ++row)
     if (held & posix::privilege_bit(row)) ++count;
-  const std::uint32_t needed =
-      static_cast<std::uint32_t>(offsetof(TOKEN_PRIVILEGES, Privileges) + count * sizeof(LUID_AND_ATTRIBUTES));
+  const std::uint32_t needed = static_cast<std::uint32_t>(offsetof(TOKEN_PRIVILEGES, Privileges) +
+                                                          count * sizeof(LUID_AND_ATTRIBUTES));
   if (!fits(needed, buffer, size, returned)) return false;
   auto* out = static_cast<TOKEN_PRIVILEGES*>(buffer);
   LUID_AND_ATTRIBUTES* entry = out->Privileges;
@@ -122,8 +123,8 @@ bool GetTokenInformation(HANDLE token, TokenInformationClass cls, void* buffer, 
 std::uint8_t* GetSidSubAuthorityCount(Sid* sid) { return &sid->sub_authority_count; }
 
 std::uint32_t* GetSidSubAuthority(Sid* sid, std::uint32_t index) {
-  return reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(sid) + offsetof(Sid, sub_authority) +
-                                          index * sizeof(std::uint32_t));
+  return reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(sid) +
+                                          offsetof(Sid, sub_authority) + index * sizeof(std::uint32_t));
 }
 
 bool GetUserNameA(char* buffer, std::uint32_t* size) {
@@ -153,7 +154,7 @@ bool GetComputerNameA(char* buffer, std::uint32_t* size) {
     return false;
   }
   utsname u;
-  if (::uname(&u) != 0) {
+  if (posix::sys().uname(&u) != 0) {
     SetLastError(kErrorNoneMapped);
     return false;
   }

@@ -29,6 +29,7 @@
 #include "platform/fpu.h"
 #include "platform/posix/handle_table.h"
 #include "platform/posix/native.h"
+#include "platform/posix/system_calls.h"
 
 extern char** environ;
 
@@ -54,7 +55,8 @@ ArgumentVector split(const char* command_line) {
 
 bool is_executable_file(const posix::NativePath& path) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+  return posix::sys().stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         posix::sys().access(path.c_str(), X_OK) == 0;
 }
 
 // Whether a program may be started from path; when not, the Linux errno
@@ -62,7 +64,7 @@ bool is_executable_file(const posix::NativePath& path) {
 bool may_start(const std::optional<posix::NativePath>& path, int& native_error) {
   if (!path) return false;
   if (is_executable_file(*path)) return true;
-  if (::access(path->c_str(), F_OK) == 0) native_error = EACCES;
+  if (posix::sys().access(path->c_str(), F_OK) == 0) native_error = EACCES;
   return false;
 }
 
@@ -174,13 +176,13 @@ std::string from_current_directory(const std::string& command) {
   return command.substr(0, start) + "./" + command.substr(start);
 }
 
-int pidfd_open(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
+int pidfd_open(pid_t pid) { return posix::sys().pidfd_open(pid); }
 
 // Writes all of n bytes, or as many as the pipe takes (async-signal-safe).
 void write_all(int fd, const void* data, std::size_t n) {
   const char* p = static_cast<const char*>(data);
   while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
+    ssize_t w = posix::sys().write(fd, p, n);
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) return;
     p += w;
@@ -191,7 +193,7 @@ void write_all(int fd, const void* data, std::size_t n) {
 bool read_all(int fd, void* data, std::size_t n) {
   char* p = static_cast<char*>(data);
   while (n > 0) {
-    ssize_t r = ::read(fd, p, n);
+    ssize_t r = posix::sys().read(fd, p, n);
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) return false;
     p += r;
@@ -226,7 +228,7 @@ void send_started(int channel, const StartReport& report, int pidfd) {
     c->cmsg_len = CMSG_LEN(sizeof(int));
     std::memcpy(CMSG_DATA(c), &pidfd, sizeof pidfd);
   }
-  while (::sendmsg(channel, &m, MSG_NOSIGNAL) < 0 && errno == EINTR) {
+  while (posix::sys().sendmsg(channel, &m, MSG_NOSIGNAL) < 0 && errno == EINTR) {
   }
 }
 
@@ -238,31 +240,31 @@ void send_started(int channel, const StartReport& report, int pidfd) {
   struct sigaction dfl;
   std::memset(&dfl, 0, sizeof dfl);
   dfl.sa_handler = SIG_DFL;
-  ::sigaction(SIGCHLD, &dfl, nullptr);
+  posix::sys().sigaction(SIGCHLD, &dfl, nullptr);
   StartReport report;
   int exec_report[2];
-  if (::pipe2(exec_report, O_CLOEXEC) != 0) {
+  if (posix::sys().pipe2(exec_report, O_CLOEXEC) != 0) {
     report.error = errno;
     send_started(channel, report, -1);
     ::_exit(0);
   }
   // A plain fork by the system call (clone with only the exit signal, as
   // every Linux processor has it), without the C library's fork handlers.
-  pid_t pid = static_cast<pid_t>(::syscall(SYS_clone, SIGCHLD, 0, 0, 0, 0));
+  pid_t pid = posix::sys().clone_child();
   if (pid == 0) {
     if (!inherit_handles) {
       // Only the standard descriptors go on, and the report pipe until the
       // program runs.
       unsigned keep = static_cast<unsigned>(exec_report[1]);
-      if (keep > 3) ::syscall(SYS_close_range, 3u, keep - 1, 0u);
-      ::syscall(SYS_close_range, keep + 1, ~0u, 0u);
+      if (keep > 3) posix::sys().close_range(3u, keep - 1);
+      posix::sys().close_range(keep + 1, ~0u);
     }
-    ::execve(path, argv, environ);
+    posix::sys().execve(path, argv, environ);
     int e = errno;
     write_all(exec_report[1], &e, sizeof e);
     ::_exit(127);
   }
-  ::close(exec_report[1]);
+  posix::sys().close(exec_report[1]);
   if (pid < 0) {
     report.error = errno;
     send_started(channel, report, -1);
@@ -271,7 +273,7 @@ void send_started(int channel, const StartReport& report, int pidfd) {
   int status = 0;
   int exec_error = 0;
   if (read_all(exec_report[0], &exec_error, sizeof exec_error)) {
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (posix::sys().waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     report.error = exec_error;
     send_started(channel, report, -1);
@@ -281,23 +283,24 @@ void send_started(int channel, const StartReport& report, int pidfd) {
   report.pid = pid;
   report.error = pidfd < 0 ? errno : 0;
   send_started(channel, report, pidfd);
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  while (posix::sys().waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   EndReport end{status};
-  while (::send(channel, &end, sizeof end, MSG_NOSIGNAL) < 0 && errno == EINTR) {
+  while (posix::sys().send(channel, &end, sizeof end, MSG_NOSIGNAL) < 0 && errno == EINTR) {
   }
   ::_exit(0);
 }
 
 // Waits until the waiter's channel holds a report or the waiter has ended,
 // and reads the report (with a descriptor that comes with it, when fd is
-// not null). False when the waiter ended without one. Never relies on the
-// channel's other end being closed: processes that other threads fork at
-// the same moment may hold it.
+// not null). False when the waiter ended without one (errno 0), or with the
+// errno of a call that failed (poll or recvmsg short of memory), which is
+// then the caller's cause. Never relies on the channel's other end being
+// closed: processes that other threads fork at the same moment may hold it.
 bool receive(const posix::Waiter& w, void* data, std::size_t size, int* fd) {
   for (;;) {
     pollfd p[2] = {{w.channel, POLLIN, 0}, {w.descriptor, POLLIN, 0}};
-    if (::poll(p, 2, -1) < 0) {
+    if (posix::sys().poll(p, 2, -1) < 0) {
       if (errno == EINTR) continue;
       return false;
     }
@@ -308,20 +311,22 @@ bool receive(const posix::Waiter& w, void* data, std::size_t size, int* fd) {
     m.msg_iovlen = 1;
     m.msg_control = control;
     m.msg_controllen = sizeof control;
-    ssize_t n = ::recvmsg(w.channel, &m, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+    ssize_t n = posix::sys().recvmsg(w.channel, &m, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
     if (n > 0) {
       int passed = -1;
       for (cmsghdr* c = CMSG_FIRSTHDR(&m); c != nullptr; c = CMSG_NXTHDR(&m, c))
-        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS) std::memcpy(&passed, CMSG_DATA(c), sizeof passed);
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS)
+          std::memcpy(&passed, CMSG_DATA(c), sizeof passed);
       if (fd != nullptr)
         *fd = passed;
       else if (passed >= 0)
-        ::close(passed);
+        posix::sys().close(passed);
       return static_cast<std::size_t>(n) == size;
     }
-    // A report the waiter sent before it ended is there by the time its
-    // end is seen.
-    if (n < 0 && (errno == EINTR || errno == EAGAIN) && p[1].revents == 0) continue;
+    // An interrupted read is made again; a report the waiter sent before it
+    // ended is there by the time its end is seen.
+    if (n < 0 && (errno == EINTR || (errno == EAGAIN && p[1].revents == 0))) continue;
+    if (n >= 0 || errno == EAGAIN) errno = 0;
     return false;
   }
 }
@@ -338,8 +343,8 @@ bool reap(int pidfd, bool block) {
   siginfo_t info;
   for (;;) {
     std::memset(&info, 0, sizeof info);
-    if (::waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(pidfd), &info, WEXITED | (block ? 0 : WNOHANG)) ==
-        0)
+    if (posix::sys().waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(pidfd), &info,
+                            WEXITED | (block ? 0 : WNOHANG)) == 0)
       return info.si_pid != 0;
     if (errno != EINTR) return true;  // reaped already: ignored SIGCHLD, or the program's own wait
   }
@@ -349,7 +354,7 @@ void reap_orphans() {
   std::lock_guard<std::mutex> g(orphans_lock);
   std::erase_if(orphans, [](int pidfd) {
     if (!reap(pidfd, false)) return false;
-    ::close(pidfd);
+    posix::sys().close(pidfd);
     return true;
   });
 }
@@ -363,22 +368,22 @@ int start_process(const posix::NativePath& program, char* const* argv, bool inhe
   const char* path = program.c_str();
   reap_orphans();
   int channel[2];
-  if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, channel) != 0) return -1;
+  if (posix::sys().socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, channel) != 0) return -1;
   pid_t waiter;
   {
     // The new process's environment is the caller's as it stands at the
     // fork, never one another thread is changing.
     std::lock_guard<std::mutex> g(posix::environment_lock());
-    waiter = ::fork();
+    waiter = posix::sys().fork();
     if (waiter == 0) {
-      ::close(channel[0]);
+      posix::sys().close(channel[0]);
       run_waiter(channel[1], path, argv, inherit_handles);
     }
   }
   int e = errno;
-  ::close(channel[1]);
+  posix::sys().close(channel[1]);
   if (waiter < 0) {
-    ::close(channel[0]);
+    posix::sys().close(channel[0]);
     errno = e;
     return -1;
   }
@@ -389,13 +394,13 @@ int start_process(const posix::NativePath& program, char* const* argv, bool inhe
   int fd = -1;
   if (w.descriptor < 0) {
     report.error = errno;
-    ::kill(waiter, SIGKILL);
+    posix::sys().kill(waiter, SIGKILL);
   } else if (!receive(w, &report, sizeof report, &fd)) {
-    report.error = EAGAIN;
+    report.error = errno != 0 ? errno : EAGAIN;
   }
   if (report.error == 0 && fd < 0) report.error = EAGAIN;
   if (report.error != 0) {
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) posix::sys().close(fd);
     posix::release_waiter(w, true);
     errno = report.error;
     return -1;
@@ -413,31 +418,31 @@ std::uint32_t exit_code_of(int status) {
 
 }  // namespace
 
-bool posix::has_ended(int pidfd) {
+std::optional<bool> posix::has_ended(int pidfd) {
   pollfd p = {pidfd, POLLIN, 0};
-  while (::poll(&p, 1, 0) < 0) {
-    if (errno != EINTR) return false;
+  while (posix::sys().poll(&p, 1, 0) < 0) {
+    if (errno != EINTR) return std::nullopt;
   }
   return (p.revents & POLLIN) != 0;
 }
 
 void posix::release_waiter(const Waiter& w, bool wait) {
   if (w.pid == 0) return;
-  if (w.channel >= 0) ::close(w.channel);
+  if (w.channel >= 0) posix::sys().close(w.channel);
   if (w.descriptor < 0) {
-    while (::waitpid(w.pid, nullptr, 0) < 0 && errno == EINTR) {
+    while (posix::sys().waitpid(w.pid, nullptr, 0) < 0 && errno == EINTR) {
     }
     return;
   }
   if (reap(w.descriptor, wait)) {
-    ::close(w.descriptor);
+    posix::sys().close(w.descriptor);
     return;
   }
   std::lock_guard<std::mutex> g(orphans_lock);
   try {
     orphans.push_back(w.descriptor);
   } catch (const std::bad_alloc&) {
-    ::close(w.descriptor);  // left to the program's own waits
+    posix::sys().close(w.descriptor);  // left to the program's own waits
   }
 }
 
@@ -479,7 +484,7 @@ bool CreateProcessA(const char* application, const char* command_line, bool inhe
     return false;
   }
   if (info == nullptr) {
-    ::close(fd);
+    posix::sys().close(fd);
     posix::release_waiter(waiter, false);
     return true;
   }
@@ -498,13 +503,20 @@ bool GetExitCodeProcess(HANDLE handle, std::uint32_t* code) {
   }
   std::lock_guard<std::mutex> g(process->lock);
   if (!process->have_exit_code) {
-    if (!posix::has_ended(process->descriptor)) {
+    // A process whose end cannot be looked at is not said to be running:
+    // its caller would take STILL_ACTIVE (259) for its exit code.
+    std::optional<bool> ended = posix::has_ended(process->descriptor);
+    if (!ended) {
+      SetLastError(posix::win32_error_from_native(errno));
+      return false;
+    }
+    if (!*ended) {
       *code = kStillActive;
       return true;
     }
     EndReport end;
     if (!receive(process->waiter, &end, sizeof end, nullptr)) {
-      SetLastError(kErrorInvalidHandle);
+      SetLastError(errno != 0 ? posix::win32_error_from_native(errno) : kErrorInvalidHandle);
       return false;
     }
     process->exit_code = exit_code_of(end.status);
@@ -540,13 +552,16 @@ std::uint32_t WaitForSingleObject(HANDLE handle, std::uint32_t milliseconds) {
       timeout = left > INT_MAX ? INT_MAX : static_cast<int>(left);
     }
     pollfd p = {process->descriptor, POLLIN, 0};
-    int n = ::poll(&p, 1, timeout);
+    int n = posix::sys().poll(&p, 1, timeout);
     if (n > 0) {
       if (p.revents & POLLNVAL) break;
       return kWaitObject0;
     }
     if (n == 0 && timeout != INT_MAX) return kWaitTimeout;
-    if (n < 0 && errno != EINTR) break;
+    if (n < 0 && errno != EINTR) {
+      SetLastError(posix::win32_error_from_native(errno));
+      return kWaitFailed;
+    }
   }
   SetLastError(kErrorInvalidHandle);
   return kWaitFailed;
@@ -562,12 +577,16 @@ HANDLE OpenProcess(std::uint32_t /*access*/, bool /*inherit*/, std::uint32_t pro
   pid_t pid = static_cast<pid_t>(process_id);
   int fd = pidfd_open(pid);
   if (fd < 0) {
-    SetLastError(errno == EPERM ? kErrorAccessDenied : kErrorInvalidParameter);
+    // No such process (or one that is not a process's leader) is the wrong
+    // number; a failure for want of descriptors or memory says so.
+    SetLastError(errno == EPERM   ? kErrorAccessDenied
+                 : errno == ESRCH || errno == EINVAL ? kErrorInvalidParameter
+                                                     : posix::win32_error_from_native(errno));
     return nullptr;
   }
   // The right to end it is checked when it is opened, as on Windows.
-  if (::syscall(SYS_pidfd_send_signal, fd, 0, nullptr, 0u) != 0 && errno == EPERM) {
-    ::close(fd);
+  if (posix::sys().pidfd_send_signal(fd, 0) != 0 && errno == EPERM) {
+    posix::sys().close(fd);
     SetLastError(kErrorAccessDenied);
     return nullptr;
   }
@@ -582,11 +601,12 @@ bool TerminateProcess(HANDLE handle, std::uint32_t exit_code) {
     return false;
   }
   // A process that has ended, waited for or not, cannot be ended again.
-  if (posix::has_ended(process->descriptor)) {
+  // (When that cannot be told, the signal's answer tells it.)
+  if (posix::has_ended(process->descriptor).value_or(false)) {
     SetLastError(kErrorAccessDenied);
     return false;
   }
-  if (::syscall(SYS_pidfd_send_signal, process->descriptor, SIGKILL, nullptr, 0u) != 0) {
+  if (posix::sys().pidfd_send_signal(process->descriptor, SIGKILL) != 0) {
     SetLastError(errno == ESRCH || errno == EPERM ? kErrorAccessDenied : kErrorInvalidHandle);
     return false;
   }
@@ -622,12 +642,13 @@ std::intptr_t _spawnlp(int mode, const char* file, const char* arg0, ...) {
     set_errno(posix::crt_errno_from_native(errno));
     return -1;
   }
-  ::close(fd);
+  posix::sys().close(fd);
   EndReport end;
   bool ended = receive(waiter, &end, sizeof end, nullptr);
+  int e = errno;
   posix::release_waiter(waiter, true);
   if (!ended) {
-    set_errno(kEINVAL);
+    set_errno(e != 0 ? posix::crt_errno_from_native(e) : kEINVAL);
     return -1;
   }
   return static_cast<std::intptr_t>(exit_code_of(end.status));
@@ -643,8 +664,9 @@ std::uint32_t SleepEx(std::uint32_t milliseconds, bool /*alertable*/) {
   if (milliseconds == kInfinite) {
     for (;;) ::pause();
   }
-  timespec left = {static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
-  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+  timespec left = {static_cast<time_t>(milliseconds / 1000),
+                   static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (posix::sys().nanosleep(&left, &left) != 0 && errno == EINTR) {
   }
   return 0;
 }
@@ -685,7 +707,7 @@ void deliver(int native) {
   struct sigaction dfl;
   std::memset(&dfl, 0, sizeof dfl);
   dfl.sa_handler = SIG_DFL;
-  ::sigaction(native, &dfl, nullptr);
+  posix::sys().sigaction(native, &dfl, nullptr);
   for (int i = 0; i < kSignalCount; ++i) {
     if (kSignals[i].native != native) continue;
     SignalHandler h = installed[i].exchange(kSigDfl);
@@ -710,9 +732,10 @@ int native_signal(int crt_signal) {
 // run-time calls a SIGFPE handler with the exception code as a second
 // argument, which a handler of one argument does not see.
 SignalHandler signal_fpe(SignalHandler handler) {
-  FpeHandler wanted = handler == kSigDfl   ? sigfpe_default()
-                      : handler == kSigIgn ? sigfpe_ignore()
-                                           : reinterpret_cast<FpeHandler>(reinterpret_cast<void (*)()>(handler));
+  FpeHandler wanted = handler == kSigDfl ? sigfpe_default()
+                      : handler == kSigIgn
+                          ? sigfpe_ignore()
+                          : reinterpret_cast<FpeHandler>(reinterpret_cast<void (*)()>(handler));
   FpeHandler previous = signal(kSIGFPE, wanted);
   if (previous == sigfpe_default()) return kSigDfl;
   if (previous == sigfpe_ignore()) return kSigIgn;
@@ -729,7 +752,7 @@ SignalHandler signal(int crt_signal, SignalHandler handler) {
   }
   int native = kSignals[row].native;
   struct sigaction old;
-  ::sigaction(native, nullptr, &old);
+  posix::sys().sigaction(native, nullptr, &old);
   SignalHandler previous;
   if (old.sa_handler == SIG_DFL)
     previous = kSigDfl;
@@ -752,7 +775,7 @@ SignalHandler signal(int crt_signal, SignalHandler handler) {
     act.sa_handler = deliver;
     act.sa_flags = SA_RESETHAND | SA_NODEFER;
   }
-  if (::sigaction(native, &act, nullptr) != 0) {
+  if (posix::sys().sigaction(native, &act, nullptr) != 0) {
     set_errno(kEINVAL);
     return kSigErr;
   }

@@ -13,6 +13,7 @@
 #include "platform/errors.h"
 #include "platform/posix/handle_table.h"
 #include "platform/posix/native.h"
+#include "platform/posix/system_calls.h"
 
 namespace plat {
 
@@ -37,7 +38,7 @@ std::uint32_t set_machine_clock(std::int64_t seconds, std::int32_t nanoseconds) 
   timespec ts{};
   ts.tv_sec = static_cast<::time_t>(seconds);
   ts.tv_nsec = nanoseconds;
-  if (::clock_settime(CLOCK_REALTIME, &ts) == 0) return 0;
+  if (posix::sys().clock_settime(CLOCK_REALTIME, &ts) == 0) return 0;
   return errno == EPERM ? kErrorPrivilegeNotHeld : kErrorInvalidParameter;
 }
 
@@ -206,7 +207,7 @@ seam::ProcessTimes process_times_source = nullptr;
 bool read_process_times(std::int64_t* user, std::int64_t* kernel) {
   if (process_times_source != nullptr) return process_times_source(user, kernel);
   rusage usage{};
-  if (::getrusage(RUSAGE_SELF, &usage) != 0) return false;
+  if (posix::sys().getrusage(RUSAGE_SELF, &usage) != 0) return false;
   *user = (static_cast<std::int64_t>(usage.ru_utime.tv_sec) * 1000000 + usage.ru_utime.tv_usec) * 10;
   *kernel = (static_cast<std::int64_t>(usage.ru_stime.tv_sec) * 1000000 + usage.ru_stime.tv_usec) * 10;
   return true;
