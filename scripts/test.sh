@@ -116,7 +116,7 @@ if ((run_sanitize)); then
   TSAN_BUILD="$ROOT/build-tsan"
   # The unit tests that start threads of their own.
   mapfile -t threaded < <(cd "$ROOT/tests/unit" &&
-    grep -l 'std::thread\|std::jthread\|pthread_create' test_*.cpp | sed 's/\.cpp$//')
+    grep -l 'std::thread\|std::jthread\|pthread_create\|support/together.h' test_*.cpp | sed 's/\.cpp$//')
   echo "== ThreadSanitizer: building ${threaded[*]} in $TSAN_BUILD"
   cmake -S "$ROOT" -B "$TSAN_BUILD" -G Ninja "${QUICK_FLAGS[@]}" \
     -DDRAVPORT_SANITIZE=thread -DBUILD_TESTING=ON >/dev/null

@@ -22,10 +22,14 @@ int32_t stream_putc(int32_t unit, int32_t byte) {
 }
 
 /* Whether the unit's file name, as the lookup gives it, ends with the name
- * given (1), does not (0), or the unit is not open (-1). */
+ * given (1), does not (0), or the unit is not open (-1). The unit is handed
+ * back after the lookup, as a C part does when done with it (on Windows the
+ * lookup holds the file open until then, and it could not be deleted). */
 int32_t unit_name_ends_with(int32_t unit, const char* name) {
   const char* full = _get_file_name_from_lun(unit);
   if (!full) return -1;
   size_t n = strlen(full), m = strlen(name);
-  return n >= m && strcmp(full + n - m, name) == 0;
+  int32_t ends = n >= m && strcmp(full + n - m, name) == 0;
+  dravport_release_unit(unit);
+  return ends;
 }
