@@ -77,6 +77,12 @@ std::int64_t position(int fd);
 // Puts a stream at a position from the start of its file; true when done.
 bool set_stream_position(std::FILE* stream, std::int64_t pos);
 
+// getc and putc on a stream, without taking its lock where the process has
+// only the one thread (the C library's own calls make the same test, behind
+// a call of their own).
+int stream_getc(std::FILE* stream);
+int stream_putc(int c, std::FILE* stream);
+
 // A stream's position (its buffer counted), or -1 where it has none.
 std::int64_t stream_position(std::FILE* stream);
 

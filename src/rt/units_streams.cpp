@@ -184,7 +184,7 @@ Backend& connected_streams() { return streams(); }
 
 // A failure takes the long way, which reports it.
 int stream_getc(std::FILE* stream, char* byte) {
-  int c = std::getc(stream);
+  int c = unit_files::stream_getc(stream);
   if (c != EOF) {
     *byte = static_cast<char>(c);
     return 0;
@@ -193,7 +193,7 @@ int stream_getc(std::FILE* stream, char* byte) {
 }
 
 int stream_putc(std::FILE* stream, char byte) {
-  return std::putc(static_cast<unsigned char>(byte), stream) == EOF ? kNotDirect : 0;
+  return unit_files::stream_putc(static_cast<unsigned char>(byte), stream) == EOF ? kNotDirect : 0;
 }
 
 std::int64_t stream_tell(std::FILE* stream) {

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/single_threaded.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -180,6 +181,11 @@ bool set_stream_position(std::FILE* stream, std::int64_t pos) {
 }
 
 std::int64_t stream_position(std::FILE* stream) { return ftello(stream); }
+
+int stream_getc(std::FILE* stream) { return __libc_single_threaded ? getc_unlocked(stream) : getc(stream); }
+int stream_putc(int c, std::FILE* stream) {
+  return __libc_single_threaded ? putc_unlocked(c, stream) : putc(c, stream);
+}
 
 // The C library's fflush of a seekable input stream moves its descriptor
 // back over the read-ahead.

@@ -97,6 +97,9 @@ bool set_stream_position(std::FILE* stream, std::int64_t pos) { return ::_fseeki
 
 std::int64_t stream_position(std::FILE* stream) { return ::_ftelli64(stream); }
 
+int stream_getc(std::FILE* stream) { return std::getc(stream); }
+int stream_putc(int c, std::FILE* stream) { return std::putc(c, stream); }
+
 // The C run-time's fflush drops what an input stream has read ahead but
 // leaves its descriptor past it; a seek to the stream's own position writes
 // pending output, drops the read-ahead and puts the descriptor there.
