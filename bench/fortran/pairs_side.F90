@@ -12,6 +12,10 @@
 #define UNIT_TEXT_READ unit_text_read_library
 #define UNIT_TEXT_WRITE unit_text_write_library
 #define STIME_KIND 4
+! The library's routines serve the statement cases too.
+#define FGETC_CASES case_fgetc, case_fgetc_sequential, case_fgetc_read, case_fgetc_read_sequential
+#define FPUTC_CASES case_fputc, case_fputc_sequential, case_fputc_write, case_fputc_write_sequential
+#define FSEEK_CASES case_fseek_ftell, case_fseek_ftell_sequential, case_fseek_ftell_pos
 #else
 #define SIDE_CASE gfortran_case
 #define UNIT_READ unit_read_gfortran
@@ -19,6 +23,9 @@
 #define UNIT_TEXT_READ unit_text_read_gfortran
 #define UNIT_TEXT_WRITE unit_text_write_gfortran
 #define STIME_KIND 8
+#define FGETC_CASES case_fgetc, case_fgetc_sequential
+#define FPUTC_CASES case_fputc, case_fputc_sequential
+#define FSEEK_CASES case_fseek_ftell, case_fseek_ftell_sequential
 #endif
 subroutine SIDE_CASE(id, k, sink)
 #ifdef LIBRARY_SIDE
@@ -48,24 +55,7 @@ subroutine SIDE_CASE(id, k, sink)
   end if
 
   select case (id)
-#ifdef LIBRARY_SIDE
-  case (case_fgetc_read, case_fgetc_read_sequential)
-    r = fseek(reading, 0, 0)
-    do i = 1, k
-      sink = sink + fgetc(reading, c)
-    end do
-    sink = sink + iachar(c)
-  case (case_fputc_write, case_fputc_write_sequential)
-    r = fseek(writing, 0, 0)
-    do i = 1, k
-      sink = sink + fputc(writing, 'x')
-    end do
-  case (case_fseek_ftell_pos)
-    do i = 1, k
-      r = fseek(reading, mod(i, 4096), 0)
-      sink = sink + ftell(reading) + r
-    end do
-#else
+#ifndef LIBRARY_SIDE
   case (case_fgetc_read)
     rewind(reading)
     do i = 1, k
@@ -128,18 +118,18 @@ subroutine SIDE_CASE(id, k, sink)
       sink = sink + index(scanned(1:scanned_len), word, back=.true.)
 #endif
     end do
-  case (case_fgetc, case_fgetc_sequential)
+  case (FGETC_CASES)
     call rewind_unit(reading)
     do i = 1, k
       sink = sink + fgetc(reading, c)
     end do
     sink = sink + iachar(c)
-  case (case_fputc, case_fputc_sequential)
+  case (FPUTC_CASES)
     call rewind_unit(writing)
     do i = 1, k
       sink = sink + fputc(writing, 'x')
     end do
-  case (case_fseek_ftell, case_fseek_ftell_sequential)
+  case (FSEEK_CASES)
     do i = 1, k
 #ifdef LIBRARY_SIDE
       r = fseek(reading, mod(i, 4096), 0)
