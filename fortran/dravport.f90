@@ -748,7 +748,7 @@ module dravport
   end interface
 
   ! ---- console: keyboard, speaker, utilities -----------------------------
-  ! Addresses are 64-bit here: MALLOC returns and FREE takes INTEGER(8).
+  ! MALLOC returns and FREE takes an address-sized INTEGER (c_intptr_t).
   ! QSORT takes an array of any type and an INTEGER(4) function of two
   ! elements (by reference).
   interface
@@ -759,20 +759,24 @@ module dravport
     logical(4) function peekcharqq() bind(C, name='PEEKCHARQQ')
     end function peekcharqq
 
-    ! The address of the block (INTEGER(8) on x86_64, INTEGER(4) on 32-bit
-    ! Windows). FREE reads an address-sized word: an INTEGER(8) variable
-    ! holding the address serves on both.
+    ! The address of the block (INTEGER(8) on 64-bit targets, INTEGER(4) on
+    ! 32-bit Windows).
     integer(c_intptr_t) function malloc(size) bind(C, name='MALLOC')
       import :: c_intptr_t
       integer(4), intent(in) :: size
     end function malloc
-
-    subroutine free(address) bind(C, name='FREE')
-      integer(8), intent(in) :: address
-    end subroutine free
   end interface
 
-  private :: next_entry, length_of, order, reach_units, module_units, unit_query, unit_flush, unit_tell, &
+  ! FREE takes the address as MALLOC returns it; on 32-bit Windows the
+  ! arrays module adds an INTEGER(8) form to this generic name.
+  interface free
+    subroutine free_address(address) bind(C, name='FREE')
+      import :: c_intptr_t
+      integer(c_intptr_t), intent(in) :: address
+    end subroutine free_address
+  end interface free
+
+  private :: next_entry, length_of, order, reach_units, unit_query, unit_flush, unit_tell, &
              unit_seek, seek_sequential, skip_characters, unit_getc, unit_putc
 
 contains
@@ -1585,10 +1589,11 @@ contains
   end subroutine reach_units
 
   ! The library calls this where a C part of the program looks a unit up
-  ! before any unit routine above has run (get_fildes_from_lun).
-  subroutine module_units() bind(C, name='dravport_module_units')
+  ! before any unit routine above has run (get_fildes_from_lun). Public, as
+  ! a procedure with a binding label is: the library's own name.
+  subroutine dravport_module_units() bind(C, name='dravport_module_units')
     call reach_units()
-  end subroutine module_units
+  end subroutine dravport_module_units
 
   ! Whether the unit is open, its kind (unit_stream ... unit_direct, plus
   ! unit_reads and unit_writes for the actions it is open for), its file's

@@ -758,9 +758,10 @@ int32_t FOR_GET_FPE(void);
 int32_t FOR_SET_FPE(const int32_t* new_settings);
 /* Writes " name: error type\n" to standard output for the error type in
  * info[0] (1 to 6; any other is "Unknown error" and is set to 0) and sets
- * retcode to 0. name ends at its zero byte (at most 64 characters are
- * shown); length is not read. */
-void MATHERRQQ(const char* name, const int16_t* length, int16_t* info, int16_t* retcode);
+ * retcode to 0. name ends at its zero byte or at name_len, its length
+ * (at most 64 characters are shown); length is not read. */
+void MATHERRQQ(const char* name, const int16_t* length, int16_t* info, int16_t* retcode,
+               size_t name_len);
 /* Does nothing. */
 void FOR_CHECK_FLAWED_TALVERN(void);
 

@@ -64,12 +64,13 @@ DRAVPORT_ENTRY std::int32_t FOR_SET_FPE(const std::int32_t* new_settings) {
 }
 
 DRAVPORT_ENTRY void MATHERRQQ(const char* name, const std::int16_t* length, std::int16_t* info,
-                              std::int16_t* retcode) {
+                              std::int16_t* retcode, std::size_t name_len) {
   // The name ends at its zero byte. One without a zero ends at the length
   // the caller gave, when it gave a usable one (shorter than the limit),
-  // and at the limit otherwise: never past the caller's text.
+  // and at the limit otherwise; never past the text's own length.
   int limit = kNameLimit;
   if (dravport::abi::present(length) && *length > 0 && *length < kNameLimit) limit = *length;
+  if (name_len < static_cast<std::size_t>(limit)) limit = static_cast<int>(name_len);
   std::int16_t type = info[0];
   const char* type_name = "Unknown error";
   if (type >= 1 && type <= 6) {

@@ -2,7 +2,7 @@
 ! functions, LNBLNK, RINDEX, and a MALLOC block used as an array.
 program console_utilities
   use dravport
-  use iso_c_binding, only: c_ptr, c_null_ptr, c_f_pointer
+  use iso_c_binding, only: c_ptr, c_null_ptr, c_f_pointer, c_intptr_t
   implicit none
   integer(4), external :: by_value, by_magnitude, by_name
   integer(4) :: values(7) = [5, -3, 9, 0, 9, 2, -7]
@@ -10,6 +10,7 @@ program console_utilities
   character(len=5) :: names(4) = ['pear ', 'apple', 'fig  ', 'kiwi ']
   character(len=12) :: text
   integer(8) :: address
+  integer(c_intptr_t) :: native_address
   integer(4), pointer :: block(:)
   integer(4) :: i
 
@@ -38,6 +39,10 @@ program console_utilities
   write(*,'(a,i0)') 'malloc(-1) = ', malloc(-1)
   address = 0
   call free(address)
+  ! The address in the kind MALLOC returns (4 bytes on 32-bit Windows).
+  native_address = malloc(64)
+  if (native_address == 0) error stop 'malloc failed'
+  call free(native_address)
 end program console_utilities
 
 integer(4) function by_value(a, b)

@@ -37,7 +37,7 @@ const Reporting kReports[] = {
        int16_t length = 4, retcode = 0;
        int16_t info[16] = {};
        info[0] = 99;
-       MATHERRQQ(name, &length, info, &retcode);
+       MATHERRQQ(name, &length, info, &retcode, sizeof name);
      }},
 };
 

@@ -165,7 +165,7 @@ TEST(Matherrqq, NamesTheErrorTypeAndClearsRetcode) {
     auto r = run_in_child([&] {
       std::int16_t info[8] = {c.type, 11, 12, 13, 14, 15, 16, 17};
       std::int16_t retcode = 99, length = 4;
-      MATHERRQQ("sqrt", &length, info, &retcode);
+      MATHERRQQ("sqrt", &length, info, &retcode, 4);
       std::printf("%d %d %d\n", info[0], info[1], retcode);
     });
     EXPECT_EQ(r.out, std::string(" sqrt: ") + c.text + "\n" + std::to_string(c.type_after) + " 11 0\n");
@@ -176,19 +176,22 @@ TEST(Matherrqq, ANameWithoutZeroIsCutAt64Characters) {
   auto r = run_in_child([] {
     std::string name(100, 'n');
     std::int16_t info = 3, retcode = 1, length = 0;
-    MATHERRQQ(name.data(), &length, &info, &retcode);
+    MATHERRQQ(name.data(), &length, &info, &retcode, name.size());
   });
   EXPECT_EQ(r.out, " " + std::string(64, 'n') + ": Overflow error\n");
 }
 
 TEST(Matherrqq, ANameWithoutZeroEndsAtItsLength) {
-  // Exactly the caller's four bytes: nothing after them is read.
-  auto r = run_in_child([] {
-    std::unique_ptr<char[]> name(new char[4]{'s', 'q', 'r', 't'});
-    std::int16_t info = 1, retcode = 1, length = 4;
-    MATHERRQQ(name.get(), &length, &info, &retcode);
-  });
-  EXPECT_EQ(r.out, " sqrt: Domain error\n");
+  // Exactly the caller's four bytes: nothing after them is read, whether
+  // LENGTH says so or only the text's own length does.
+  for (std::int16_t length : {4, 0}) {
+    auto r = run_in_child([&] {
+      std::unique_ptr<char[]> name(new char[4]{'s', 'q', 'r', 't'});
+      std::int16_t info = 1, retcode = 1;
+      MATHERRQQ(name.get(), &length, &info, &retcode, 4);
+    });
+    EXPECT_EQ(r.out, " sqrt: Domain error\n") << "length " << length;
+  }
 }
 
 class SavedState : public FpTest {};
