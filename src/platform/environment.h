@@ -40,12 +40,18 @@ namespace plat {
 // environment does not touch it.
 const char* getenv(const char* name);
 
+// The value of name in the C run-time's table as it stood at one moment, or
+// null; name holds no "=" (the caller refuses such names). On Linux it is
+// found without a lock, and stays readable after the call (the library never
+// frees a value); on Windows it is the C run-time's own, readable until the
+// variable next changes.
+const char* find_environment_value(const char* name);
+
 // The C run-time's getenv_s: *required is the value's length + 1, or 0 when
 // the variable is not set (the result is 0 then). A value that fits in size
 // bytes with its zero is copied into buffer (result 0); else buffer is left
 // alone and the result is ERANGE. The value is the one the variable had
-// between two of the library's changes, found without a lock; another
-// thread's change does not free it under the copy.
+// found by find_environment_value. A name with "=" in it is never set.
 int getenv_s(std::size_t* required, char* buffer, std::size_t size, const char* name);
 
 }  // namespace plat

@@ -117,6 +117,16 @@ TEST(Getenv, DoesNotSeeNamesOnlyTheWin32EnvironmentHolds) {
   }
 }
 
+TEST(Getenv, ANameWithAnEqualsSignIsNeverSet) {
+  // The entry "DRVENV_EQ=X=y" begins with "DRVENV_EQ=X=", as an entry of
+  // that name would: a search by prefix would answer "y" on either platform.
+  testing_support::set_env("DRVENV_EQ", "X=y");
+  auto r = run_in_child([] { getenv_f("DRVENV_EQ=X", 10); });
+  EXPECT_EQ(r.status, DRAVPORT_ERR_INVALID_VALUE & 0xFF);
+  EXPECT_EQ(getenv_f("DRVENV_EQ", 10), "X=y       ");
+  testing_support::unset_env("DRVENV_EQ");
+}
+
 // ---- GETENVQQ / SETENVQQ -------------------------------------------------------
 
 TEST(GetenvQQ, ResultsValuesAndErrno) {

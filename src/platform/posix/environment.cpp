@@ -291,16 +291,6 @@ const char* getenv(const char* name) {
   return posix::read_environment(name, value) ? value.c_str() : nullptr;
 }
 
-int getenv_s(std::size_t* required, char* buffer, std::size_t size, const char* name) {
-  *required = 0;
-  if (name == nullptr || std::strchr(name, '=') != nullptr) return 0;
-  const char* v = find_between_changes(name);
-  if (v == nullptr) return 0;
-  std::size_t n = std::strlen(v);
-  *required = n + 1;
-  if (n >= size) return kERANGE;
-  std::memcpy(buffer, v, n + 1);
-  return 0;
-}
+const char* find_environment_value(const char* name) { return find_between_changes(name); }
 
 }  // namespace plat

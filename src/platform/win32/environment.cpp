@@ -22,16 +22,6 @@ void FreeEnvironmentStringsA(char* block) { w32::FreeEnvironmentStringsA(block);
 
 const char* getenv(const char* name) { return std::getenv(name); }
 
-int getenv_s(std::size_t* required, char* buffer, std::size_t size, const char* name) {
-  // As the C run-time's own, which not every C run-time of this tool chain has.
-  *required = 0;
-  const char* v = name != nullptr ? std::getenv(name) : nullptr;
-  if (v == nullptr) return 0;
-  std::size_t n = std::strlen(v);
-  *required = n + 1;
-  if (n >= size) return kERANGE;
-  std::memcpy(buffer, v, n + 1);
-  return 0;
-}
+const char* find_environment_value(const char* name) { return std::getenv(name); }
 
 }  // namespace plat
