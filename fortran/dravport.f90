@@ -1475,23 +1475,6 @@ contains
     getfileinfoqq_record = next_entry(files, buffer, handle)
   end function getfileinfoqq_record
 
-  integer(4) function next_entry(files, buffer, handle)
-    character(len=*), intent(in) :: files
-    type(*), intent(inout) :: buffer
-    integer(4), intent(inout) :: handle
-    interface
-      integer(4) function c_getfileinfoqq(files, buffer, handle, files_len) &
-          bind(C, name='GETFILEINFOQQ')
-        import :: c_size_t
-        character(len=1), intent(in) :: files(*)
-        type(*), intent(inout) :: buffer
-        integer(4), intent(inout) :: handle
-        integer(c_size_t), value :: files_len
-      end function c_getfileinfoqq
-    end interface
-    next_entry = c_getfileinfoqq(files, buffer, handle, len(files, c_size_t))
-  end function next_entry
-
   ! ---- files: unit I/O and file status -----------------------------------
 
   ! Without a unit (CALL FLUSH()), every unit's output is written out.

@@ -9,7 +9,7 @@ module dravport_arrays
   implicit none
   private
   public :: nls_locale, mbconvertmbtounicode, mbconvertunicodetomb, nlsenumcodepages, nlsenumlocales
-  public :: getfileinfoqqi8, fullpathqq, clearstatusfpqq
+  public :: getfileinfoqqi8, fullpathqq, clearstatusfpqq, next_entry
 
   include 'nls_locale.inc'
 

@@ -8,7 +8,7 @@ module dravport_arrays
   implicit none
   private
   public :: nls_locale, mbconvertmbtounicode, mbconvertunicodetomb, nlsenumcodepages, nlsenumlocales
-  public :: getfileinfoqqi8, fullpathqq, clearstatusfpqq, free
+  public :: getfileinfoqqi8, fullpathqq, clearstatusfpqq, next_entry, free
 
   ! An address kept in an INTEGER(8), as programs written for 64-bit
   ! targets keep it: FREE takes it too.
@@ -74,19 +74,9 @@ contains
     character(len=*), intent(in) :: files
     type(*), intent(inout) :: buffer
     integer(8), intent(inout) :: handle
-    interface
-      integer(4) function c_getfileinfoqq(files, buffer, handle, files_len) &
-          bind(C, name='GETFILEINFOQQ')
-        import :: c_size_t
-        character(len=1), intent(in) :: files(*)
-        type(*), intent(inout) :: buffer
-        integer(4), intent(inout) :: handle
-        integer(c_size_t), value :: files_len
-      end function c_getfileinfoqq
-    end interface
     integer(4) :: handle4
     handle4 = int(handle, 4)
-    getfileinfoqqi8 = c_getfileinfoqq(files, buffer, handle4, len(files, c_size_t))
+    getfileinfoqqi8 = next_entry(files, buffer, handle4)
     handle = handle4
   end function getfileinfoqqi8
 
