@@ -32,7 +32,7 @@ bool kinds_agree(const std::string& ftype, const CParam& c) {
   if (t == "int16_t") return ftype == "integer(2)" || ftype == "logical(2)";
   if (t == "int8_t") return ftype == "integer(1)" || ftype == "logical(1)";
   if (t == "int64_t") return ftype == "integer(8)";
-  if (t == "intptr_t") return ftype == "integer(8)" || ftype == "integer(c_intptr_t)";
+  if (t == "intptr_t") return ftype == "integer(c_intptr_t)";
   if (t == "float" || t == "DRAVPORT_REAL4") return ftype == "real(4)";
   if (t == "double" || t == "DRAVPORT_REAL8") return ftype == "real(8)";
   if (t == "long double") return ftype == "real(10)";
@@ -112,8 +112,9 @@ void check_form(const Index& ix, const Page& page, const FForm& form, const std:
   }
   for (size_t i = 0; i < form.args.size(); ++i) {
     const FArg &p = form.args[i], &m = mf.args[i];
-    std::string mt = m.type == "integer(c_intptr_t)" ? "integer(8)" : m.type;
-    std::string pt = p.type == "integer(c_intptr_t)" ? "integer(8)" : p.type;
+    // An address-sized INTEGER is c_intptr_t on both sides: INTEGER(8)
+    // is another kind on 32-bit targets.
+    const std::string &mt = m.type, &pt = p.type;
     if (mt != pt && !(mt == "type(*)"))
       error(where, entry + ": argument " + p.name + " is " + p.type + " on the page, " + m.type + " in the module");
     if (m.optional != p.optional)
