@@ -213,12 +213,12 @@ std::vector<Binding> parse_bindings(const std::vector<std::string>& lines, const
     Binding b;
     b.where = file + ":" + std::to_string(joined[i].second);
     size_t close = l.find(')', after);
-    std::string spec = line.substr(after + 1, close - after - 1);
-    size_t eq = spec.find('=');
+    std::string binding = line.substr(after + 1, close - after - 1);  // "C, NAME='X'"
+    size_t eq = binding.find('=');
     if (eq == std::string::npos) {
       b.label = f.name;  // BIND(C): the name in lower case
     } else {
-      std::string quoted = trim(spec.substr(eq + 1));
+      std::string quoted = trim(binding.substr(eq + 1));
       b.label = quoted.substr(1, quoted.find_first_of("'\"", 1) - 1);
     }
     for (size_t j = i + 1; j < joined.size(); ++j) {
