@@ -770,10 +770,7 @@ module dravport
   ! FREE takes the address as MALLOC returns it; on 32-bit Windows the
   ! arrays module adds an INTEGER(8) form to this generic name.
   interface free
-    subroutine free_address(address) bind(C, name='FREE')
-      import :: c_intptr_t
-      integer(c_intptr_t), intent(in) :: address
-    end subroutine free_address
+    procedure free_address
   end interface free
 
   private :: next_entry, length_of, order, reach_units, unit_query, unit_flush, unit_tell, &

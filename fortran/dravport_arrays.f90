@@ -9,7 +9,7 @@ module dravport_arrays
   implicit none
   private
   public :: nls_locale, mbconvertmbtounicode, mbconvertunicodetomb, nlsenumcodepages, nlsenumlocales
-  public :: getfileinfoqqi8, fullpathqq, clearstatusfpqq, next_entry
+  public :: getfileinfoqqi8, fullpathqq, clearstatusfpqq, next_entry, free_address
 
   include 'nls_locale.inc'
 

@@ -8,7 +8,7 @@ module dravport_arrays
   implicit none
   private
   public :: nls_locale, mbconvertmbtounicode, mbconvertunicodetomb, nlsenumcodepages, nlsenumlocales
-  public :: getfileinfoqqi8, fullpathqq, clearstatusfpqq, next_entry, free
+  public :: getfileinfoqqi8, fullpathqq, clearstatusfpqq, next_entry, free_address, free
 
   ! An address kept in an INTEGER(8), as programs written for 64-bit
   ! targets keep it: FREE takes it too.
@@ -39,13 +39,7 @@ contains
 
   subroutine free_wide(address)
     integer(8), intent(in) :: address
-    interface
-      subroutine c_free_address(address) bind(C, name='FREE')
-        import :: c_intptr_t
-        integer(c_intptr_t), intent(in) :: address
-      end subroutine c_free_address
-    end interface
-    call c_free_address(int(address, c_intptr_t))
+    call free_address(int(address, c_intptr_t))
   end subroutine free_wide
 
   ! The descriptor of an INTEGER(2) array or array section.
